@@ -1,0 +1,69 @@
+#pragma once
+
+// The shared small read operations and SQL building blocks of the data store.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace quorvan {
+
+class Database;
+class Platform;
+class Recordset;
+class Scrambler;
+
+// Held table names (SQL always says "t_" + name).
+namespace Tables {
+inline const QString Beruf = QStringLiteral("Beruf");
+inline const QString Betrieb = QStringLiteral("Betrieb");
+inline const QString Bundesland = QStringLiteral("Bundesland");
+inline const QString DruckProtokoll = QStringLiteral("DruckProtokoll");
+inline const QString Event = QStringLiteral("Event");
+inline const QString FehlGrund = QStringLiteral("FehlGrund");
+inline const QString FeierTage = QStringLiteral("FeierTage");
+inline const QString Gefehlt = QStringLiteral("Gefehlt");
+inline const QString Klasse = QStringLiteral("Klasse");
+inline const QString Log = QStringLiteral("LOG");
+inline const QString Passwort = QStringLiteral("Passwort");
+inline const QString Profile = QStringLiteral("Profile");
+inline const QString Schueler = QStringLiteral("Schüler");
+inline const QString TextBlock = QStringLiteral("TextBlock");
+}  // namespace Tables
+
+QString selectAllSql(const QString& table);    // "SELECT * FROM t_" + table + " "
+QString selectWhereSql(const QString& table);  // ... + " WHERE "
+QString selectByIdSql(const QString& table);   // ... + " WHERE ID = "
+QString sqlDateLiteral(const QDateTime& dt);   // "#mm-dd-yyyy hh:nn:ss#"
+QString sqlDateLiteral(const QDate& d);
+// A text value between apostrophes, with apostrophes doubled.
+QString sqlQuote(const QString& text);
+
+int nextId(Database& db, const QString& table);
+QString lookupName(Database& db, Scrambler& s, const QString& table, int id);
+QString pupilListName(Database& db, Scrambler& s, int id);  // "Name, Vorname"
+QString pupilFullName(Database& db, Scrambler& s, int id);  // "Vorname Name"
+
+struct NameEntry {
+    int id = 0;
+    QString caption;
+    int image = 1;  // 1 closed folder, 4 female, 5 male
+};
+std::vector<NameEntry> readNameList(Database& db, Scrambler& s, const QString& table, const QString& whereClause);
+
+QVariant valueOrDefault(const QVariant& v, const QVariant& def);
+QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Recordset& record,
+                      const QString& letterKind, const QString& marker);
+
+QString weekdayShortName(int n);  // 1 Sunday .. 7 Saturday, 8 Sunday again
+QString fileNameOfPath(const QString& path);
+QString baseNameOfPath(const QString& path);
+
+// "Daten wurden verändert. Wollen Sie diese Daten speichern?"
+bool askSaveChanges(Platform& p, bool changed, bool& cancel);
+// "Beim Drucken ist ein Fehler aufgetreten ..."
+void showPrinterError(Platform& p, int errorNumber, const QString& description);
+
+}  // namespace quorvan

@@ -1,0 +1,614 @@
+#include "Database.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace quorvan {
+
+namespace {
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+bool hasNonAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 127) return true;
+    return false;
+}
+
+// "#mm-dd-yyyy hh:nn:ss#" (also "/" as separator and without time) -> stored form.
+bool translateDateLiteral(const QString& inner, QString* out)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{1,2})[-/](\d{1,2})[-/](\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    const auto m = re.match(inner);
+    if (!m.hasMatch()) return false;
+    const QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!d.isValid()) return false;
+    const QTime t(m.captured(4).isEmpty() ? 0 : m.captured(4).toInt(),
+                  m.captured(5).isEmpty() ? 0 : m.captured(5).toInt(),
+                  m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+    if (!t.isValid()) return false;
+    *out = QLatin1Char('\'') + storedDateText(QDateTime(d, t)) + QLatin1Char('\'');
+    return true;
+}
+
+}  // namespace
+
+QString declaredTypeText(FieldType type, int width)
+{
+    switch (type) {
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+    case FieldType::Byte: return QStringLiteral("TINYINT");
+    case FieldType::Integer: return QStringLiteral("SMALLINT");
+    case FieldType::Long: return QStringLiteral("INTEGER");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    case FieldType::Single: return QStringLiteral("FLOAT");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Date: return QStringLiteral("DATETIME");
+    case FieldType::Text: return QStringLiteral("TEXT(%1)").arg(width > 0 ? width : 255);
+    case FieldType::Binary: return QStringLiteral("BLOB");
+    case FieldType::Memo: return QStringLiteral("LONGTEXT");
+    case FieldType::Unknown: break;
+    }
+    return QString();
+}
+
+FieldType fieldTypeFromDeclared(const QString& declared, int* width)
+{
+    if (width) *width = 0;
+    const QString d = declared.trimmed().toUpper();
+    if (d.isEmpty()) return FieldType::Unknown;
+    if (d.startsWith(QLatin1String("TEXT(")) || d.startsWith(QLatin1String("VARCHAR("))) {
+        const int open = d.indexOf(QLatin1Char('('));
+        const int close = d.indexOf(QLatin1Char(')'), open);
+        if (width) *width = d.mid(open + 1, close - open - 1).toInt();
+        return FieldType::Text;
+    }
+    if (d == QLatin1String("TEXT") || d == QLatin1String("VARCHAR")) {
+        if (width) *width = 255;
+        return FieldType::Text;
+    }
+    if (d == QLatin1String("BOOLEAN") || d == QLatin1String("BIT")) return FieldType::Boolean;
+    if (d == QLatin1String("TINYINT") || d == QLatin1String("BYTE")) return FieldType::Byte;
+    if (d == QLatin1String("SMALLINT") || d == QLatin1String("SHORT")) return FieldType::Integer;
+    if (d == QLatin1String("INTEGER") || d == QLatin1String("INT") || d == QLatin1String("LONG"))
+        return FieldType::Long;
+    if (d == QLatin1String("CURRENCY")) return FieldType::Currency;
+    if (d == QLatin1String("FLOAT") || d == QLatin1String("SINGLE") || d == QLatin1String("REAL"))
+        return FieldType::Single;
+    if (d == QLatin1String("DOUBLE")) return FieldType::Double;
+    if (d == QLatin1String("DATETIME") || d == QLatin1String("DATE")) return FieldType::Date;
+    if (d == QLatin1String("BLOB")) return FieldType::Binary;
+    if (d == QLatin1String("LONGTEXT") || d == QLatin1String("MEMO")) return FieldType::Memo;
+    return FieldType::Unknown;
+}
+
+QString storedDateText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime dateFromStored(const QString& text)
+{
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database& db, const QString& sqliteSql) : db_(&db)
+{
+    stmt_ = db.takeStatement(sqliteSql, &cached_);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), cached_(other.cached_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (stmt_) db_->giveBackStatement(stmt_, cached_);
+}
+
+void Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(stmt_, index, utf8(storedDateText(QDateTime(value.toDate(), QTime(0, 0)))).constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(stmt_, index, utf8(storedDateText(value.toDateTime())).constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QByteArray b = utf8(value.toString());
+            rc = sqlite3_bind_text(stmt_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) db_->throwError(QStringLiteral("bind"));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->throwError(QString::fromUtf8(sqlite3_sql(stmt_)));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QVariant Statement::column(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(columnText(i));
+    }
+}
+
+qint64 Statement::columnInt(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+QString Statement::columnText(int i) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+bool Statement::columnIsNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+QString Statement::columnDeclType(int i) const
+{
+    const char* p = sqlite3_column_decltype(stmt_, i);
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+QString Statement::columnTable(int i) const
+{
+    const char* p = sqlite3_column_table_name(stmt_, i);
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+QString Statement::columnOrigin(int i) const
+{
+    const char* p = sqlite3_column_origin_name(stmt_, i);
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database() = default;
+
+Database::~Database() { close(); }
+
+void Database::open(const QString& path)
+{
+    close();
+    if (!QFileInfo(path).isFile()) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Datei nicht gefunden: ") + path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open");
+        sqlite3_close(db);
+        throw DbError(rc, msg);
+    }
+    db_ = db;
+    path_ = path;
+    try {
+        // Rollback journal: nothing stays beside IAS.XLS once a change is done.
+        executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        executeRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+        executeRaw(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A damaged or foreign file fails here rather than at the first query.
+        executeRaw(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        loadSchema();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::create(const QString& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(utf8(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DbError(rc, QStringLiteral("Datei kann nicht angelegt werden: ") + path);
+    }
+    db_ = db;
+    path_ = path;
+    executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    executeRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!hasTable(QLatin1String(kMetaTable))) {
+        executeRaw(QStringLiteral("CREATE TABLE %1 (Tabelle TEXT, Feld TEXT, Beschreibung TEXT, LeerErlaubt INTEGER)")
+                       .arg(QLatin1String(kMetaTable)));
+        invalidateSchema();
+    }
+}
+
+void Database::close()
+{
+    if (!db_) return;
+    clearStatementCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    txDepth_ = 0;
+    invalidateSchema();
+}
+
+void Database::clearStatementCache()
+{
+    for (auto it = statements_.begin(); it != statements_.end(); ++it) sqlite3_finalize(it->stmt);
+    statements_.clear();
+}
+
+void Database::throwError(const QString& context) const
+{
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Datenbank ist nicht geöffnet");
+    if (!context.isEmpty()) msg += QStringLiteral(" (") + context + QLatin1Char(')');
+    throw DbError(code, msg);
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
+{
+    if (!db_) throw DbError(SQLITE_MISUSE, QStringLiteral("Datenbank ist nicht geöffnet"));
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && !it->inUse) {
+        it->inUse = true;
+        *cached = true;
+        return it->stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray b = utf8(sql);
+    ++prepareCount_;
+    const bool cache = it == statements_.end() && statements_.size() < 200;
+    const int rc = sqlite3_prepare_v3(db_, b.constData(), b.size(), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK) throwError(sql);
+    if (!stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("Leere Anweisung: ") + sql);
+    if (cache) {
+        statements_.insert(sql, CachedStatement{stmt, true});
+        *cached = true;
+    } else {
+        *cached = false;
+    }
+    return stmt;
+}
+
+void Database::giveBackStatement(sqlite3_stmt* stmt, bool cached)
+{
+    if (!cached) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (auto it = statements_.begin(); it != statements_.end(); ++it) {
+        if (it->stmt == stmt) {
+            it->inUse = false;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+QString Database::translate(const QString& sql) const
+{
+    loadSchema();
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {  // string literal, copied as is
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('#')) {
+            const int close = sql.indexOf(QLatin1Char('#'), i + 1);
+            QString lit;
+            if (close > i && translateDateLiteral(sql.mid(i + 1, close - i - 1), &lit)) {
+                out += lit;
+                i = close + 1;
+                continue;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {  // bracketed name
+            const int close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (close > i) {
+                QString name = sql.mid(i + 1, close - i - 1);
+                const auto canon = canonicalNames_.constFind(name.toLower());
+                if (canon != canonicalNames_.constEnd()) name = *canon;
+                out += quoteIdent(name);
+                i = close + 1;
+                continue;
+            }
+        }
+        if (isIdentChar(c) && !(c.isDigit())) {
+            int j = i;
+            while (j < n && isIdentChar(sql.at(j))) ++j;
+            const QString word = sql.mid(i, j - i);
+            if (word.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) == 0) {
+                // "DELETE * FROM" -> "DELETE FROM"
+                int k = j;
+                while (k < n && sql.at(k).isSpace()) ++k;
+                if (k < n && sql.at(k) == QLatin1Char('*')) {
+                    int m = k + 1;
+                    while (m < n && sql.at(m).isSpace()) ++m;
+                    if (sql.mid(m, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+                        out += word;
+                        out += QLatin1Char(' ');
+                        i = m;
+                        continue;
+                    }
+                }
+            }
+            if (hasNonAscii(word)) {
+                const auto canon = canonicalNames_.constFind(word.toLower());
+                out += canon != canonicalNames_.constEnd() ? *canon : word;
+            } else {
+                out += word;
+            }
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+int Database::execute(const QString& sql) { return executeRaw(translate(sql)); }
+
+int Database::executeRaw(const QString& sqliteSql, const QVariantList& values)
+{
+    Statement st(*this, sqliteSql);
+    for (int i = 0; i < values.size(); ++i) st.bind(i + 1, values.at(i));
+    st.run();
+    const QString head = sqliteSql.trimmed().left(12).toUpper();
+    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+        head.startsWith(QLatin1String("DROP")))
+        invalidateSchema();
+    return sqlite3_changes(db_);
+}
+
+void Database::invalidateSchema()
+{
+    schemaLoaded_ = false;
+    tables_.clear();
+    tableIndex_.clear();
+    canonicalNames_.clear();
+}
+
+void Database::loadSchema() const
+{
+    if (schemaLoaded_ || !db_) return;
+    auto* self = const_cast<Database*>(this);
+    QHash<QString, QPair<QString, bool>> meta;  // "table\nfield" -> description, zero length
+    {
+        Statement st(*self, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+        while (st.step()) {
+            const QString name = st.columnText(0);
+            if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
+            tableIndex_.insert(name.toLower(), int(tables_.size()));
+            tables_.push_back(TableSchema{name, {}});
+            if (hasNonAscii(name)) canonicalNames_.insert(name.toLower(), name);
+        }
+    }
+    if (tableIndex_.contains(QString::fromLatin1(kMetaTable).toLower())) {
+        Statement st(*self, QStringLiteral("SELECT Tabelle, Feld, Beschreibung, LeerErlaubt FROM %1")
+                                .arg(QLatin1String(kMetaTable)));
+        while (st.step())
+            meta.insert(st.columnText(0).toLower() + QLatin1Char('\n') + st.columnText(1).toLower(),
+                        qMakePair(st.columnText(2), st.columnIsNull(3) || st.columnInt(3) != 0));
+    }
+    for (auto& t : tables_) {
+        Statement st(*self, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(t.name)));
+        while (st.step()) {
+            FieldInfo f;
+            f.name = st.columnText(1);
+            f.table = t.name;
+            f.origin = f.name;
+            f.type = fieldTypeFromDeclared(st.columnText(2), &f.width);
+            const auto m = meta.constFind(t.name.toLower() + QLatin1Char('\n') + f.name.toLower());
+            if (m != meta.constEnd()) {
+                f.description = m->first;
+                f.allowZeroLength = m->second;
+            }
+            if (hasNonAscii(f.name)) canonicalNames_.insert(f.name.toLower(), f.name);
+            t.fields.push_back(f);
+        }
+    }
+    schemaLoaded_ = true;
+}
+
+QStringList Database::tableNames() const
+{
+    loadSchema();
+    QStringList names;
+    for (const auto& t : tables_) names << t.name;
+    return names;
+}
+
+bool Database::hasTable(const QString& table) const { return !canonicalTable(table).isEmpty(); }
+
+QString Database::canonicalTable(const QString& table) const
+{
+    loadSchema();
+    const auto it = tableIndex_.constFind(table.toLower());
+    return it == tableIndex_.constEnd() ? QString() : tables_.at(*it).name;
+}
+
+std::vector<FieldInfo> Database::tableFields(const QString& table) const
+{
+    loadSchema();
+    const auto it = tableIndex_.constFind(table.toLower());
+    if (it == tableIndex_.constEnd()) return {};
+    return tables_.at(*it).fields;
+}
+
+std::optional<FieldInfo> Database::fieldInfo(const QString& table, const QString& column) const
+{
+    loadSchema();
+    const auto it = tableIndex_.constFind(table.toLower());
+    if (it == tableIndex_.constEnd()) return std::nullopt;
+    for (const auto& f : tables_.at(*it).fields)
+        if (f.name.compare(column, Qt::CaseInsensitive) == 0) return f;
+    return std::nullopt;
+}
+
+void Database::setFieldDescription(const QString& table, const QString& column, const QString& description)
+{
+    executeRaw(QStringLiteral("DELETE FROM %1 WHERE Tabelle = ? AND Feld = ?").arg(QLatin1String(kMetaTable)),
+               {table, column});
+    executeRaw(QStringLiteral("INSERT INTO %1 (Tabelle, Feld, Beschreibung, LeerErlaubt) VALUES (?, ?, ?, 1)")
+                   .arg(QLatin1String(kMetaTable)),
+               {table, column, description});
+    invalidateSchema();
+}
+
+void Database::createTable(const QString& table, const std::vector<ColumnDef>& columns)
+{
+    QStringList cols;
+    for (const auto& c : columns) cols << quoteIdent(c.name) + QLatin1Char(' ') + declaredTypeText(c.type, c.width);
+    Transaction tx(*this);
+    executeRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table), cols.join(QStringLiteral(", "))));
+    for (const auto& c : columns) {
+        if (c.description.isEmpty() && c.allowZeroLength) continue;
+        executeRaw(QStringLiteral("INSERT INTO %1 (Tabelle, Feld, Beschreibung, LeerErlaubt) VALUES (?, ?, ?, ?)")
+                       .arg(QLatin1String(kMetaTable)),
+                   {table, c.name, c.description, c.allowZeroLength ? 1 : 0});
+    }
+    tx.commit();
+    invalidateSchema();
+}
+
+void Database::addColumn(const QString& table, const ColumnDef& column)
+{
+    const QString canon = canonicalTable(table);
+    if (canon.isEmpty()) throw DbError(SQLITE_ERROR, QStringLiteral("Tabelle nicht gefunden: ") + table);
+    if (fieldInfo(canon, column.name))
+        throw DbError(SQLITE_ERROR, QStringLiteral("Feld existiert bereits: ") + canon + QLatin1Char('.') + column.name);
+    executeRaw(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                   .arg(quoteIdent(canon), quoteIdent(column.name), declaredTypeText(column.type, column.width)));
+    if (!column.description.isEmpty() || !column.allowZeroLength)
+        executeRaw(QStringLiteral("INSERT INTO %1 (Tabelle, Feld, Beschreibung, LeerErlaubt) VALUES (?, ?, ?, ?)")
+                       .arg(QLatin1String(kMetaTable)),
+                   {canon, column.name, column.description, column.allowZeroLength ? 1 : 0});
+    invalidateSchema();
+}
+
+void Database::createIndex(const QString& table, const QString& indexName, const QString& column)
+{
+    const QString canon = canonicalTable(table);
+    // SQLite index names are global; the engine's index names are per table.
+    executeRaw(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(quoteIdent(canon + QLatin1Char('_') + indexName), quoteIdent(canon), quoteIdent(column)));
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Database::Transaction::Transaction(Database& db) : db_(db), level_(db.txDepth_)
+{
+    if (level_ == 0)
+        db_.executeRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        db_.executeRaw(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    ++db_.txDepth_;
+}
+
+void Database::Transaction::commit()
+{
+    if (done_) return;
+    if (level_ == 0)
+        db_.executeRaw(QStringLiteral("COMMIT"));
+    else
+        db_.executeRaw(QStringLiteral("RELEASE sp%1").arg(level_));
+    done_ = true;
+    --db_.txDepth_;
+}
+
+Database::Transaction::~Transaction()
+{
+    if (done_ || !db_.isOpen()) return;
+    try {
+        if (level_ == 0) {
+            db_.executeRaw(QStringLiteral("ROLLBACK"));
+        } else {
+            db_.executeRaw(QStringLiteral("ROLLBACK TO sp%1").arg(level_));
+            db_.executeRaw(QStringLiteral("RELEASE sp%1").arg(level_));
+        }
+    } catch (const DbError&) {
+        // The connection is already in trouble; the caller reports the first error.
+    }
+    --db_.txDepth_;
+    // A rollback may have undone schema changes.
+    db_.invalidateSchema();
+}
+
+}  // namespace quorvan

@@ -1,0 +1,210 @@
+#pragma once
+
+// The one connection to IAS.XLS and the small pieces built on it: a short-lived
+// Statement over the SQLite C API, the SQL dialect translation, schema queries and
+// transactions. Recordsets live in Recordset.h.
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quorvan {
+
+// Field type codes as the data files describe them (the numbering the undo
+// message "Unbekannter Feldtyp bei Undo" shows to the user).
+enum class FieldType : int {
+    Unknown = 0,
+    Boolean = 1,
+    Byte = 2,
+    Integer = 3,  // 16 bit
+    Long = 4,     // 32 bit
+    Currency = 5,
+    Single = 6,
+    Double = 7,
+    Date = 8,
+    Text = 10,
+    Binary = 11,
+    Memo = 12,
+};
+
+// Declared type text written into CREATE TABLE for a field type (and width for text).
+QString declaredTypeText(FieldType type, int width);
+// Parses a declared type text back; width is set for text fields.
+FieldType fieldTypeFromDeclared(const QString& declared, int* width);
+
+struct ColumnDef {
+    QString name;
+    FieldType type = FieldType::Long;
+    int width = 0;  // text fields only
+    QString description;
+    bool allowZeroLength = true;
+};
+
+struct FieldInfo {
+    QString name;    // name in the result
+    QString table;   // table the column comes from (empty for expressions)
+    QString origin;  // column name in that table
+    FieldType type = FieldType::Unknown;
+    int width = 0;
+    QString description;
+    bool allowZeroLength = true;
+
+    bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
+    // Width-50 text fields hold scrambled text (except in the three plain tables).
+    bool isWidth50Text() const { return type == FieldType::Text && width == 50; }
+};
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& message)
+        : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+    int code() const { return code_; }
+    const QString& message() const { return message_; }
+
+private:
+    int code_;
+    QString message_;
+};
+
+// Stored form of dates: "yyyy-MM-dd HH:mm:ss" text, so that comparisons with the
+// translated date literals are exact.
+QString storedDateText(const QDateTime& dt);
+QDateTime dateFromStored(const QString& text);
+
+class Database;
+
+// A prepared statement, reset and handed back to the connection's cache when it
+// goes out of scope.
+class Statement {
+public:
+    Statement(Database& db, const QString& sqliteSql);
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void bind(int index, const QVariant& value);  // 1-based
+    bool step();                                  // true while a row is available
+    void run();                                   // steps to the end
+    int columnCount() const;
+    QVariant column(int i) const;
+    qint64 columnInt(int i) const;
+    QString columnText(int i) const;
+    bool columnIsNull(int i) const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;
+    QString columnTable(int i) const;
+    QString columnOrigin(int i) const;
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    Database* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool cached_ = false;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing database file; throws DbError when it is missing or
+    // cannot be opened for reading and writing.
+    void open(const QString& path);
+    // Creates a new empty database file (the stick tool only).
+    void create(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Translates the SQL forms the program writes (date literals between "#",
+    // "DELETE * FROM", names in any letter case) into SQLite's dialect.
+    QString translate(const QString& sql) const;
+
+    // Runs a statement given in the program's dialect; returns the changed rows.
+    int execute(const QString& sql);
+    // Runs SQLite text directly, with bound values.
+    int executeRaw(const QString& sqliteSql, const QVariantList& values = {});
+
+    Statement prepare(const QString& sqliteSql) { return Statement(*this, sqliteSql); }
+
+    // Tables in the order the engine lists them (creation order), including the
+    // engine's own metadata table.
+    QStringList tableNames() const;
+    bool hasTable(const QString& table) const;
+    // The canonical spelling of a table name, or empty when no such table exists.
+    QString canonicalTable(const QString& table) const;
+    // Fields of a table in column order with their declared types.
+    std::vector<FieldInfo> tableFields(const QString& table) const;
+    std::optional<FieldInfo> fieldInfo(const QString& table, const QString& column) const;
+
+    void createTable(const QString& table, const std::vector<ColumnDef>& columns);
+    void addColumn(const QString& table, const ColumnDef& column);
+    void createIndex(const QString& table, const QString& indexName, const QString& column);
+    void setFieldDescription(const QString& table, const QString& column, const QString& description);
+
+    // Nested transactions: the outermost begins and commits, inner ones are savepoints.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        void commit();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Database& db_;
+        int level_;
+        bool done_ = false;
+    };
+
+    [[noreturn]] void throwError(const QString& context) const;
+
+    // Counts statement preparations (benchmarks compare against their floor).
+    quint64 prepareCount() const { return prepareCount_; }
+
+    static constexpr const char* kMetaTable = "MSysFelder";
+
+private:
+    friend class Statement;
+    sqlite3_stmt* takeStatement(const QString& sql, bool* cached);
+    void giveBackStatement(sqlite3_stmt* stmt, bool cached);
+    void loadSchema() const;
+    void invalidateSchema();
+    void clearStatementCache();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int txDepth_ = 0;
+    quint64 prepareCount_ = 0;
+
+    struct CachedStatement {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, CachedStatement> statements_;
+
+    struct TableSchema {
+        QString name;
+        std::vector<FieldInfo> fields;
+    };
+    mutable bool schemaLoaded_ = false;
+    mutable std::vector<TableSchema> tables_;            // creation order
+    mutable QHash<QString, int> tableIndex_;             // lower-case name -> index
+    mutable QHash<QString, QString> canonicalNames_;     // lower-case non-ASCII identifiers
+};
+
+}  // namespace quorvan

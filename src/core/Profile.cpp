@@ -1,0 +1,57 @@
+#include "Profile.h"
+
+#include "DataAccess.h"
+#include "Database.h"
+#include "Recordset.h"
+#include "UndoLog.h"
+
+namespace quorvan {
+
+namespace {
+constexpr int kPiece = 255;
+}
+
+QString readProfile(Database& db, const QString& name)
+{
+    Recordset rs(db, selectWhereSql(Tables::Profile) + QStringLiteral("Name = ") + sqlQuote(name) +
+                         QStringLiteral(" ORDER BY LFD"));
+    QString value;
+    const int wert = rs.fieldIndex(QStringLiteral("Wert"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) value += rs.value(wert).toString();
+    return value;
+}
+
+void writeProfile(Database& db, UndoLog& undo, const QString& name, const QString& value)
+{
+    Database::Transaction tx(db);
+    {
+        Recordset old(db, selectWhereSql(Tables::Profile) + QStringLiteral("Name = ") + sqlQuote(name));
+        for (old.moveFirst(); !old.eof(); old.moveNext()) undo.logDelete(old.value(0).toInt(), Tables::Profile, old);
+    }
+    db.execute(QStringLiteral("DELETE * FROM t_Profile WHERE Name = ") + sqlQuote(name));
+    Recordset rs(db, selectWhereSql(Tables::Profile) + QStringLiteral("0 = 1"));
+    QString rest = value;
+    int n = 0;
+    do {
+        QString piece;
+        if (rest.size() > kPiece) {
+            piece = rest.left(kPiece);
+            rest = rest.mid(kPiece);
+        } else {
+            piece = rest;
+            rest.clear();
+        }
+        const int id = nextId(db, Tables::Profile);
+        rs.addNew();
+        rs.setValue(QStringLiteral("ID"), id);
+        rs.setValue(QStringLiteral("Name"), name);
+        rs.setValue(QStringLiteral("LFD"), n);
+        rs.setValue(QStringLiteral("Wert"), piece);
+        undo.logNew(id, Tables::Profile);
+        rs.update();
+        ++n;
+    } while (!rest.isEmpty());
+    tx.commit();
+}
+
+}  // namespace quorvan

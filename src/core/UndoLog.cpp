@@ -1,0 +1,243 @@
+#include "UndoLog.h"
+
+#include "DataAccess.h"
+#include "Database.h"
+#include "Platform.h"
+#include "Recordset.h"
+#include "Settings.h"
+
+namespace quorvan {
+
+namespace {
+
+constexpr int kPiece = 255;
+
+QString imageValue(const FieldInfo& f, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QString();
+    QString s;
+    if (f.type == FieldType::Date) {
+        const QDateTime dt = v.toDateTime();
+        s = dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
+                                     : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    } else if (v.typeId() == QMetaType::Double) {
+        s = QString::number(v.toDouble(), 'g', 15);
+    } else {
+        s = v.toString();
+    }
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('|'), QLatin1String("\\|"));
+    return s;
+}
+
+QDateTime parseImageDate(const QString& s)
+{
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+}  // namespace
+
+QString UndoLog::kindWord(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Neu");
+    case 2: return QStringLiteral("Änderung");
+    case 3: return QStringLiteral("Löschen");
+    default: return QString();
+    }
+}
+
+QString UndoLog::rowImage(const Recordset& rs)
+{
+    QString image;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        image += imageValue(rs.fieldInfo(i), rs.value(i));
+        image += QLatin1Char('|');
+    }
+    return image;
+}
+
+QStringList UndoLog::splitImage(const QString& image)
+{
+    QStringList values;
+    QString current;
+    for (int i = 0; i < image.size(); ++i) {
+        const QChar c = image[i];
+        if (c == QLatin1Char('\\') && i + 1 < image.size()) {
+            current += image[++i];
+        } else if (c == QLatin1Char('|')) {
+            values << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return values;  // text after the last "|" is not a value
+}
+
+void UndoLog::setCaption(const QString& caption, bool enabled)
+{
+    caption_ = caption;
+    enabled_ = enabled;
+    if (listener_) listener_(caption_, enabled_);
+}
+
+void UndoLog::writeEntry(int kind, const QString& table, int targetId, const QString& image)
+{
+    Database::Transaction tx(db_);
+    const int id = nextId(db_, QStringLiteral("LOG"));
+    QString rest = image;
+    int lfd = 0;
+    do {
+        QString piece;
+        if (rest.size() > kPiece) {
+            piece = rest.left(kPiece);
+            rest = rest.mid(kPiece);
+        } else {
+            piece = rest;
+            rest.clear();
+        }
+        db_.executeRaw(QStringLiteral("INSERT INTO t_LOG (ID, LFD, KZ, Tabelle, tID, Text, TimeStamp) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {id, lfd, kind, table, targetId, piece, storedDateText(platform_.currentDateTime())});
+        ++lfd;
+    } while (!rest.isEmpty());
+    tx.commit();
+}
+
+void UndoLog::logNew(int id, const QString& table)
+{
+    writeEntry(1, table, id, QString());
+    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Neu"), true);
+}
+
+void UndoLog::logChange(int id, const QString& table, const Recordset& rs)
+{
+    writeEntry(2, table, id, rowImage(rs));
+    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Änderung"), true);
+}
+
+void UndoLog::logDelete(int id, const QString& table, const Recordset& rs)
+{
+    writeEntry(3, table, id, rowImage(rs));
+    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Löschen"), true);
+}
+
+void UndoLog::logSessionEnd() { writeEntry(0, QStringLiteral("Log"), 0, QString()); }
+
+void UndoLog::refreshCaption()
+{
+    Statement st = db_.prepare(QStringLiteral("SELECT KZ, Tabelle FROM t_LOG ORDER BY ID DESC LIMIT 1"));
+    if (!st.step() || st.columnInt(0) == 0) {
+        setCaption(QString::fromUtf8(kNotPossible), false);
+        return;
+    }
+    setCaption(QStringLiteral("Rückgängig: ") + st.columnText(1) + QLatin1Char(' ') + kindWord(int(st.columnInt(0))),
+               true);
+}
+
+void UndoLog::undoLast()
+{
+    int id = 0;
+    {
+        Statement st = db_.prepare(QStringLiteral("SELECT ID FROM t_LOG ORDER BY ID DESC LIMIT 1"));
+        if (!st.step()) {
+            setCaption(QString::fromUtf8(kNotPossible), false);
+            return;
+        }
+        id = int(st.columnInt(0));
+    }
+    QString image;
+    int kind = 0;
+    QString table;
+    int target = 0;
+    {
+        Statement st = db_.prepare(QStringLiteral("SELECT KZ, Tabelle, tID, Text FROM t_LOG WHERE ID = ? ORDER BY LFD"));
+        st.bind(1, id);
+        while (st.step()) {
+            kind = int(st.columnInt(0));
+            table = st.columnText(1);
+            target = int(st.columnInt(2));
+            image += st.columnText(3);
+        }
+    }
+    Database::Transaction tx(db_);
+    db_.executeRaw(QStringLiteral("DELETE FROM t_LOG WHERE ID = ?"), {id});
+    const QString sqlTable = db_.canonicalTable(QStringLiteral("t_") + table);
+    if (kind == 1 && !sqlTable.isEmpty()) {
+        db_.executeRaw(QStringLiteral("DELETE FROM \"%1\" WHERE ID = ?").arg(sqlTable), {target});
+    } else if ((kind == 2 || kind == 3) && !sqlTable.isEmpty()) {
+        std::unique_ptr<Recordset> rs;
+        if (kind == 2) {
+            rs = std::make_unique<Recordset>(db_, selectByIdSql(table) + QString::number(target));
+            if (rs->empty()) {
+                // The row went by a path that writes no log entry: nothing to restore.
+                tx.commit();
+                refreshCaption();
+                return;
+            }
+            rs->edit();
+        } else {
+            rs = std::make_unique<Recordset>(db_, selectWhereSql(table) + QStringLiteral("0 = 1"));
+            rs->addNew();
+            rs->setValue(0, target);
+        }
+        const QStringList values = splitImage(image);
+        for (int k = 1; k < values.size() && k < rs->fieldCount(); ++k) {
+            const FieldInfo& f = rs->fieldInfo(k);
+            const QString& v = values[k];
+            switch (f.type) {
+            case FieldType::Text: rs->setValue(k, v.isEmpty() ? QStringLiteral("-") : v); break;
+            case FieldType::Long: rs->setValue(k, qlonglong(readNumber(v))); break;
+            case FieldType::Date: {
+                const QDateTime dt = parseImageDate(v);
+                if (dt.isValid()) rs->setValue(k, dt);
+                break;
+            }
+            default:
+                platform_.message(QStringLiteral("Unbekannter Feldtyp bei Undo: ") + QString::number(int(f.type)));
+                break;
+            }
+        }
+        rs->update();
+    } else if (kind != 1) {
+        tx.commit();
+        platform_.message(QStringLiteral("Programmfehler: UNDO kann nicht ausgeführt werden."));
+        refreshCaption();
+        return;
+    }
+    tx.commit();
+    refreshCaption();
+}
+
+bool UndoLog::beginSave(Recordset& rs)
+{
+    const QString& source = rs.source();
+    const int p = source.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    if (p < 0) {
+        platform_.message(QStringLiteral("Fehler: ") + source + QStringLiteral("\r\nBitte melden!"), MsgButtons::Ok,
+                          MsgIcon::Critical);
+        return false;
+    }
+    QString rest = source.mid(p + 6).trimmed();
+    const int blank = rest.indexOf(QLatin1Char(' '));
+    if (blank >= 0) rest = rest.left(blank);
+    const QString table = rest.mid(2);
+    if (rs.eof() || rs.bof()) {
+        const int id = nextId(db_, table);
+        rs.addNew();
+        logNew(id, table);
+        rs.setValue(0, id);
+    } else {
+        rs.edit();
+        logChange(rs.value(0).toInt(), table, rs);
+    }
+    return true;
+}
+
+}  // namespace quorvan

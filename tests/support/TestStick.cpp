@@ -1,0 +1,36 @@
+#include "TestStick.h"
+
+#include "PasswordHash.h"
+#include "Schema.h"
+
+namespace quorvan::test {
+
+TestStick::TestStick(Kind kind)
+{
+    if (kind != Kind::Empty) {
+        const Settings settings(tmp_.filePath(QStringLiteral("quorvan.Ini")));
+        schema::createNewDatabase(tmp_.filePath(QStringLiteral("IAS.XLS")), settings, kind == Kind::Older);
+        reopen();
+    } else {
+        ctx = std::make_unique<AppContext>(tmp_.path(), QStringLiteral("quorvan"), platform);
+    }
+}
+
+AppContext& TestStick::reopen()
+{
+    ctx.reset();
+    ctx = std::make_unique<AppContext>(tmp_.path(), QStringLiteral("quorvan"), platform);
+    ctx->openDatabase();
+    return *ctx;
+}
+
+void establishOwner(AppContext& ctx, const QString& password)
+{
+    ctx.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ?, BesitzerName = 'Muster', "
+                                     "BesitzerVorname = 'Anna', Schule = 'BK Nord', Strasse = 'Weg 1', PLZ = '12345', "
+                                     "Ort = 'Stadt', MW = 'W' WHERE ID = 0"),
+                      {makePasswordHash(password)});
+    ctx.scrambler.establishDataKey(Scrambler::hashText(password));
+}
+
+}  // namespace quorvan::test

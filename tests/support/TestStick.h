@@ -1,0 +1,35 @@
+#pragma once
+
+// A stick folder in a temporary directory with a new IAS.XLS, a settings file,
+// a scripted platform and the program's context over it.
+
+#include "AppContext.h"
+#include "ScriptedPlatform.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quorvan::test {
+
+class TestStick {
+public:
+    enum class Kind { New, Older, Empty };
+    explicit TestStick(Kind kind = Kind::New);
+
+    QString dir() const { return tmp_.path(); }
+    QString path(const QString& name) const { return tmp_.filePath(name); }
+    // A new context over the folder (as at a program start); the database is opened.
+    AppContext& reopen();
+
+    ScriptedPlatform platform;
+    std::unique_ptr<AppContext> ctx;
+
+private:
+    QTemporaryDir tmp_;
+};
+
+// Sets up the data key as the first use does, with the given password.
+void establishOwner(AppContext& ctx, const QString& password);
+
+}  // namespace quorvan::test
