@@ -1,0 +1,130 @@
+#include "Gui.h"
+
+#include "DataAccess.h"
+#include "ToolIcons.h"
+#include "Version.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace quorvan {
+
+void applyToolButtons(QWidget* dialog, const QString& list)
+{
+    dialog->setWindowIcon(appIcon());
+    static const struct {
+        const char* key;
+        ToolPicture picture;
+    } kKeys[] = {{"New", ToolPicture::New},   {"Delete", ToolPicture::Delete}, {"Druck", ToolPicture::Druck},
+                 {"Ende", ToolPicture::Ende}, {"Farbe", ToolPicture::Farbe},   {"Save", ToolPicture::Save},
+                 {"Suchen", ToolPicture::Suchen}};
+    const QString padded = QLatin1Char(';') + list + QLatin1Char(';');
+    for (const auto& k : kKeys) {
+        const QString key = QLatin1String(k.key);
+        if (!padded.contains(QLatin1Char(';') + key + QLatin1Char(';'), Qt::CaseInsensitive)) continue;
+        auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("btn") + key);
+        Q_ASSERT_X(button, "applyToolButtons", "dialog lacks a listed tool button");
+        if (!button) continue;
+        button->setIcon(toolIcon(k.picture));
+        button->setIconSize(QSize(24, 24));
+    }
+}
+
+void drawProductTitle(QWidget* window, QPainter& p)
+{
+    const QString name = kProductName;
+    const QFontMetrics fm(window->font());
+    const int w = fm.horizontalAdvance(name);
+    int x = (window->width() - w) / 2 + 25;
+    int y = tw(-45) + fm.ascent();
+    p.setFont(window->font());
+    for (int g = 250; g >= 0; g -= 10) {
+        x -= 1;
+        y += 1;
+        p.setPen(QColor(g, g, g));
+        p.drawText(x, y, name);
+    }
+    x -= 1;
+    y += 1;
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(x, y, name);
+    x -= 1;
+    y += 1;
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(x, y, name);
+}
+
+void fillCombo(QComboBox* combo, Database& db, Scrambler& s, const QString& table, int selectedId)
+{
+    const auto list = readNameList(db, s, table, QString());
+    combo->clear();
+    int position = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        combo->addItem(list[i].caption, list[i].id);
+        if (list[i].id == selectedId) position = int(i) + 1;
+    }
+    if (combo->count() == 0) return;
+    if (selectedId > 0)
+        combo->setCurrentIndex(position - 1);
+    else if (selectedId == 0)
+        combo->setCurrentIndex(0);
+    else
+        combo->setCurrentIndex(-1);
+}
+
+namespace {
+
+class ApostropheFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            if (ke->text() == QLatin1String("'")) return true;
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+};
+
+void filterOne(QWidget* w)
+{
+    if (w->property("quorvanApostrophe").toBool()) return;
+    w->setProperty("quorvanApostrophe", true);
+    w->installEventFilter(new ApostropheFilter(w));
+}
+
+}  // namespace
+
+void discardApostropheKey(QWidget* widget)
+{
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+        qobject_cast<QPlainTextEdit*>(widget)) {
+        filterOne(widget);
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->lineEdit()) filterOne(combo->lineEdit());
+        return;
+    }
+    for (auto* e : widget->findChildren<QLineEdit*>()) filterOne(e);
+    for (auto* e : widget->findChildren<QTextEdit*>()) filterOne(e);
+    for (auto* e : widget->findChildren<QPlainTextEdit*>()) filterOne(e);
+}
+
+void setDesignFont(QWidget* w, double pointSize, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+}  // namespace quorvan

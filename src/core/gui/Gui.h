@@ -1,0 +1,40 @@
+#pragma once
+
+// Window operations shared by all dialogs: tool pictures, design sizes in twips,
+// the product title, combo filling and the apostrophe filter.
+
+#include <QString>
+
+class QComboBox;
+class QPainter;
+class QWidget;
+
+namespace quorvan {
+
+class Database;
+class Scrambler;
+
+// Design sizes are given in twips; the screen has 15 twips per pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int tw(double twips) { return int(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
+
+// Gives the dialog the program icon and, for each key of the ";"-separated list
+// ("New", "Delete", "Druck", "Ende", "Farbe", "Save", "Suchen", any letter case),
+// the tool picture on its button btn<Key>. A listed button the dialog lacks is a
+// programming error (asserted).
+void applyToolButtons(QWidget* dialog, const QString& list);
+
+// Paints "Quorvan" as a title with a shadow in the window's current font.
+void drawProductTitle(QWidget* window, QPainter& painter);
+
+// Fills the combo with the captions of the table's name list and selects the
+// entry of selectedId (0: the first entry, -1: none).
+void fillCombo(QComboBox* combo, Database& db, Scrambler& s, const QString& table, int selectedId);
+
+// The widget (a text box, or every text box inside it) discards the apostrophe key.
+void discardApostropheKey(QWidget* widget);
+
+// Arial at a design point size (Liberation Sans stands in for it).
+void setDesignFont(QWidget* w, double pointSize, bool bold = false);
+
+}  // namespace quorvan
