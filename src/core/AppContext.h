@@ -13,6 +13,9 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvan {
@@ -57,6 +60,16 @@ public:
 
     QDate today() { return platform.currentDate(); }
 
+    // Per-run state of a subsystem (for example the holiday year cache or the
+    // absence reason list), created on first use and kept while the program runs.
+    template <class T>
+    T& service()
+    {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
     Platform& platform;
     Settings settings;
     Database db;
@@ -66,6 +79,7 @@ public:
 
 private:
     QString appDir_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace quorvan
