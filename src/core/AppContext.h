@@ -27,7 +27,7 @@ struct HandOver {
     int evaluationScopeKind = 0;
     int evaluationScopeId = 0;
     int printPupilId = 0;
-    int karteikartePupilKey = 0;
+    QString karteikartePupilKey;
     QString firmNameHandOver;
     QString searchSelectionTable;
     QString searchSelectionFilter;
