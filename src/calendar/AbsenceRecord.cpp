@@ -1,0 +1,142 @@
+#include "AbsenceRecord.h"
+
+#include "AppContext.h"
+#include "DataAccess.h"
+#include "Recordset.h"
+
+#include <QRegularExpression>
+
+namespace quorvan {
+
+namespace {
+
+QDate dateOf(const QVariant& v)
+{
+    return v.isNull() ? QDate() : v.toDateTime().date();
+}
+
+int amountOf(const QVariant& v)
+{
+    return v.isNull() ? 0 : int(v.toLongLong());
+}
+
+}  // namespace
+
+AbsenceRecord absenceFromRow(const Recordset& rs)
+{
+    AbsenceRecord r;
+    r.id = rs.value(QStringLiteral("ID")).toInt();
+    r.pupilId = rs.value(QStringLiteral("SchülerID")).toInt();
+    r.date = dateOf(rs.value(QStringLiteral("Datum")));
+    r.wholeDay = rs.value(QStringLiteral("Gefehlt")).toInt() != 0;
+    r.anfAmount = amountOf(rs.value(QStringLiteral("AnfAnzahl")));
+    r.anfLessons = rs.value(QStringLiteral("AnfStd")).toInt() != 0;
+    r.anfExcused = rs.value(QStringLiteral("AnfEntschuldigt")).toInt() != 0;
+    r.anfExcusedOn = dateOf(rs.value(QStringLiteral("AnfDatumEntschuldigtAm")));
+    r.anfText = rs.value(QStringLiteral("AnfText")).toString();
+    r.anfReasonId = rs.value(QStringLiteral("AnfFehlGrundID")).toInt();
+    r.endAmount = amountOf(rs.value(QStringLiteral("EndAnzahl")));
+    r.endLessons = rs.value(QStringLiteral("EndStd")).toInt() != 0;
+    r.endExcused = rs.value(QStringLiteral("EndEntschuldigt")).toInt() != 0;
+    r.endExcusedOn = dateOf(rs.value(QStringLiteral("EndDatumEntschuldigtAm")));
+    r.endText = rs.value(QStringLiteral("EndText")).toString();
+    r.endReasonId = rs.value(QStringLiteral("EndFehlGrundID")).toInt();
+    return r;
+}
+
+QString absenceOfDaySql(int pupilId, const QDate& day)
+{
+    return selectWhereSql(Tables::Gefehlt) + QStringLiteral("SchülerID = ") + QString::number(pupilId) +
+           QStringLiteral(" AND Datum = ") + sqlDateLiteral(day) + QStringLiteral(" ORDER BY ID");
+}
+
+std::optional<AbsenceRecord> findAbsence(Database& db, int pupilId, const QDate& day)
+{
+    Recordset rs(db, absenceOfDaySql(pupilId, day));
+    if (rs.empty()) return std::nullopt;
+    return absenceFromRow(rs);
+}
+
+std::vector<AbsenceRecord> readAbsencesOfPupil(Database& db, int pupilId)
+{
+    std::vector<AbsenceRecord> out;
+    Recordset rs(db, selectWhereSql(Tables::Gefehlt) + QStringLiteral("SchülerID = ") + QString::number(pupilId) +
+                         QStringLiteral(" ORDER BY Datum"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(absenceFromRow(rs));
+    return out;
+}
+
+AmountParse parseAmount(const QString& text, int* value)
+{
+    *value = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return AmountParse::Ok;
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d{1,9})$"));
+    const auto m = number.match(t);
+    if (!m.hasMatch()) return AmountParse::NotANumber;
+    const int n = m.captured(2).toInt();
+    if (m.captured(1) == QLatin1String("-") && n != 0) {
+        *value = -n;
+        return AmountParse::Negative;
+    }
+    *value = n;
+    return AmountParse::Ok;
+}
+
+bool saveAbsence(AppContext& ctx, const AbsenceInput& in)
+{
+    int anf = 0;
+    int end = 0;
+    const AmountParse pa = parseAmount(in.anfAmountText, &anf);
+    const AmountParse pe = parseAmount(in.endAmountText, &end);
+    if (pa == AmountParse::Negative || pe == AmountParse::Negative) {
+        ctx.platform.message(QString::fromUtf8(kMsgNegativeAmount));
+        return false;
+    }
+    if (pa == AmountParse::NotANumber || pe == AmountParse::NotANumber) {
+        ctx.platform.message(QString::fromUtf8(kMsgDigitsOnly));
+        return false;
+    }
+    if (in.anfLessons && anf > kMaxLessons) ctx.platform.message(QString::fromUtf8(kMsgMaxLessons));
+    if (in.endLessons && end > kMaxLessons) ctx.platform.message(QString::fromUtf8(kMsgMaxLessons));
+
+    Database::Transaction tx(ctx.db);
+    Recordset rs(ctx.db, absenceOfDaySql(in.pupilId, in.day));
+    if (!ctx.undo.beginSave(rs)) return false;
+    rs.setValue(QStringLiteral("SchülerID"), in.pupilId);
+    rs.setValue(QStringLiteral("Datum"), in.day);
+    rs.setValue(QStringLiteral("Gefehlt"), in.wholeDay ? 1 : 0);
+    rs.setValue(QStringLiteral("AnfAnzahl"), anf);
+    rs.setValue(QStringLiteral("AnfStd"), in.anfLessons ? 1 : 0);
+    rs.setValue(QStringLiteral("AnfEntschuldigt"), in.anfExcused ? 1 : 0);
+    rs.setValue(QStringLiteral("EndAnzahl"), end);
+    rs.setValue(QStringLiteral("EndStd"), in.endLessons ? 1 : 0);
+    rs.setValue(QStringLiteral("EndEntschuldigt"), in.endExcused ? 1 : 0);
+    // Not excused: the day of the absence stands as the excuse day.
+    rs.setValue(QStringLiteral("AnfDatumEntschuldigtAm"),
+                in.anfExcused && in.anfExcusedOn.isValid() ? in.anfExcusedOn : in.day);
+    rs.setValue(QStringLiteral("EndDatumEntschuldigtAm"),
+                in.endExcused && in.endExcusedOn.isValid() ? in.endExcusedOn : in.day);
+    rs.setValue(QStringLiteral("AnfText"), in.anfText);
+    rs.setValue(QStringLiteral("EndText"), in.endText);
+    rs.setValue(QStringLiteral("AnfFehlGrundID"), in.anfReasonId);
+    rs.setValue(QStringLiteral("EndFehlGrundID"), in.endReasonId);
+    rs.update();
+    tx.commit();
+    return true;
+}
+
+bool deleteAbsence(AppContext& ctx, int pupilId, const QDate& day)
+{
+    Database::Transaction tx(ctx.db);
+    Recordset rs(ctx.db, absenceOfDaySql(pupilId, day));
+    if (rs.empty()) return false;
+    // Every record that goes is logged, so that undo can bring each one back.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) ctx.undo.logDelete(rs.value(0).toInt(), Tables::Gefehlt, rs);
+    ctx.db.execute(QStringLiteral("DELETE * FROM t_") + Tables::Gefehlt + QStringLiteral(" WHERE SchülerID = ") +
+                   QString::number(pupilId) + QStringLiteral(" AND Datum = ") + sqlDateLiteral(day));
+    tx.commit();
+    return true;
+}
+
+}  // namespace quorvan
