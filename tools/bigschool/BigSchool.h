@@ -1,0 +1,25 @@
+#pragma once
+
+// A reproducible database of a big school for the benchmarks: 60 classes,
+// 1,800 pupils, 400 firms, 80 occupations, 100,000 absence records over three
+// school years and 300 calendar entries, scrambled under an owner's key.
+
+#include <QString>
+
+namespace quorvan {
+
+struct BigSchoolSize {
+    int classes = 60;
+    int pupils = 1800;
+    int firms = 400;
+    int occupations = 80;
+    int absences = 100000;
+    int events = 300;
+};
+
+inline const QString kBigSchoolPassword = QStringLiteral("Bench2024");
+
+// Writes folder/IAS.XLS (replacing it) with the owner's password kBigSchoolPassword.
+void writeBigSchool(const QString& folder, const BigSchoolSize& size = {}, unsigned seed = 20240901);
+
+}  // namespace quorvan
