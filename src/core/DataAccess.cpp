@@ -75,8 +75,16 @@ QString pupilFullName(Database& db, Scrambler& s, int id)
 
 std::vector<NameEntry> readNameList(Database& db, Scrambler& s, const QString& table, const QString& whereClause)
 {
-    Recordset rs(db, selectAllSql(table) + QLatin1Char(' ') + whereClause);
+    // Only the columns the list needs are read: ID, the name columns and MW.
     const bool pupils = table.compare(Tables::Schueler, Qt::CaseInsensitive) == 0;
+    const auto fields = db.tableFields(QStringLiteral("t_") + table);
+    QString sql = selectAllSql(table);
+    if (fields.size() >= 2) {
+        QStringList cols{QLatin1Char('[') + fields[0].name + QLatin1Char(']'), QLatin1Char('[') + fields[1].name + QLatin1Char(']')};
+        if (pupils && fields.size() >= 3) cols << QLatin1Char('[') + fields[2].name + QLatin1Char(']') << QStringLiteral("[MW]");
+        sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM t_") + table + QLatin1Char(' ');
+    }
+    Recordset rs(db, sql + QLatin1Char(' ') + whereClause);
     const int mw = pupils ? rs.fieldIndex(QStringLiteral("MW")) : -1;
     std::vector<NameEntry> list;
     list.reserve(size_t(rs.recordCount()));

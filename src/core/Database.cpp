@@ -103,12 +103,28 @@ QString storedDateText(const QDateTime& dt)
 
 QDateTime dateFromStored(const QString& text)
 {
-    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt;
+    // "yyyy-MM-dd HH:mm:ss" (or only the date), parsed by hand: lists read thousands.
+    const int n = int(text.size());
+    auto digits = [&](int from, int count, int* out) {
+        if (from + count > n) return false;
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const ushort c = text[i].unicode();
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (n < 10 || !digits(0, 4, &y) || text[4] != QLatin1Char('-') || !digits(5, 2, &mo) ||
+        text[7] != QLatin1Char('-') || !digits(8, 2, &d))
+        return QDateTime();
+    if (n >= 19 && !(digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se))) return QDateTime();
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se);
+    if (!date.isValid() || !time.isValid()) return QDateTime();
+    return QDateTime(date, time);
 }
 
 // ---------------------------------------------------------------- Statement
