@@ -1,0 +1,32 @@
+#include "CalendarOpeners.h"
+
+#include "AppContext.h"
+#include "EventDialog.h"
+#include "FehlZeitDialog.h"
+#include "Openers.h"
+
+#include <QApplication>
+
+namespace quorvan {
+
+void openAbsenceDialog(AppContext& ctx)
+{
+    frmFehlZeit dialog(ctx, QApplication::activeWindow());
+    dialog.exec();
+}
+
+void openEventDialog(AppContext& ctx)
+{
+    frmEvent dialog(ctx, QApplication::activeWindow());
+    if (dialog.closedAtOpening()) return;
+    dialog.exec();
+}
+
+void registerCalendarOpeners(AppContext& ctx)
+{
+    auto& openers = ctx.service<Openers>();
+    openers.absenceDialog = [&ctx] { openAbsenceDialog(ctx); };
+    openers.eventDialog = [&ctx] { openEventDialog(ctx); };
+}
+
+}  // namespace quorvan

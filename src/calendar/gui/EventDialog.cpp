@@ -1,0 +1,185 @@
+#include "EventDialog.h"
+
+#include "AmountField.h"
+#include "AppContext.h"
+#include "Gui.h"
+#include "Scrambler.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quorvan {
+
+namespace {
+
+void place(QWidget* w, int x, int y, int width, int height)
+{
+    w->setGeometry(tw(x), tw(y), tw(width), tw(height));
+}
+
+QString indexed(const char* base, int i)
+{
+    return QLatin1String(base) + QLatin1Char('_') + QString::number(i);
+}
+
+QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, int x)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    place(b, x, 120, 540, 495);
+    return b;
+}
+
+}  // namespace
+
+frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx),
+      mode_(ctx.handOver.eventDialogMode),
+      day_(ctx.handOver.eventDialogDate),
+      classId_(ctx.handOver.searchSelectionClassId)
+{
+    setObjectName(QStringLiteral("frmEvent"));
+    setDesignFont(this, 8.25);
+    setFixedSize(tw(4950), tw(2235));
+
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("List1"));
+    place(list_, 120, 120, 2520, 735);
+
+    auto* label0 = new QLabel(QStringLiteral("Beschreibung (z.B. Sommerferien)"), this);
+    place(label0, 120, 915, 2520, 210);
+    description_ = new QLineEdit(this);
+    description_->setObjectName(QStringLiteral("Text1_0"));
+    description_->setMaxLength(50);
+    place(description_, 120, 1125, 2520, 315);
+    auto* label1 = new QLabel(QStringLiteral("Bei Bedarf weitere Erläuterungen"), this);
+    place(label1, 120, 1500, 2520, 210);
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("Text1_1"));
+    text_->setMaxLength(255);
+    place(text_, 120, 1710, 2520, 315);
+    discardApostropheKey(description_);
+    discardApostropheKey(text_);
+
+    btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 3060);
+    btnDelete_ = toolButton(this, "btnDelete", QStringLiteral("Löschen"), 3660);
+    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schliessen"), 4260);
+
+    static const char* kFrames[] = {"Beginn später", "Ende früher"};
+    for (int side = 0; side < 2; ++side) {
+        auto* frame = new QGroupBox(QString::fromUtf8(kFrames[side]), this);
+        frame->setObjectName(indexed("Frame1", side));
+        place(frame, 2820, 690 + side * 765, 2010, 705);
+        amount_[side] = new QLineEdit(frame);
+        amount_[side]->setObjectName(indexed("txtMinuten", side));
+        makeAmountField(amount_[side]);
+        discardApostropheKey(amount_[side]);
+        place(amount_[side], 120, 300, 480, 315);
+        minutes_[side] = new QRadioButton(QStringLiteral("Minuten"), frame);
+        minutes_[side]->setObjectName(indexed("Option1", side == 0 ? 0 : 2));
+        place(minutes_[side], 720, 210, 1230, 225);
+        lessons_[side] = new QRadioButton(QStringLiteral("Std a 45 Min"), frame);
+        lessons_[side]->setObjectName(indexed("Option1", side == 0 ? 1 : 3));
+        place(lessons_[side], 720, 450, 1230, 225);
+        lessons_[side]->setChecked(true);
+    }
+
+    applyToolButtons(this, QStringLiteral("Save;Ende;Delete"));
+    connect(description_, &QLineEdit::textChanged, this, &frmEvent::textChanged);
+    connect(text_, &QLineEdit::textChanged, this, &frmEvent::textChanged);
+    connect(btnSave_, &QPushButton::clicked, this, &frmEvent::save);
+    connect(btnDelete_, &QPushButton::clicked, this, &frmEvent::deleteEntry);
+    connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+
+    QString caption = QStringLiteral("Unterrichtsausfall");
+    btnSave_->setEnabled(false);
+    switch (mode_) {
+    case 0:
+        caption += QStringLiteral(" NEU");
+        btnDelete_->hide();
+        runs_ = consecutiveRuns(ctx.handOver.selectedDays);
+        for (const DayRun& run : runs_) list_->addItem(periodLine(run));
+        break;
+    case 1:
+        caption += QStringLiteral(" Ändern");
+        btnDelete_->hide();
+        btnSave_->setEnabled(true);
+        loadEntryOfDay();
+        break;
+    default:
+        caption += QStringLiteral(" Löschen");
+        btnDelete_->setEnabled(true);
+        btnSave_->hide();
+        loadEntryOfDay();
+        break;
+    }
+    setWindowTitle(caption);
+}
+
+void frmEvent::loadEntryOfDay()
+{
+    const auto entry = findEventOfDay(ctx_, day_, classId_);
+    if (!entry) {
+        ctx_.platform.message(QString::fromUtf8(kMsgDateError));
+        closedAtOpening_ = true;
+        return;
+    }
+    list_->addItem(periodLine({entry->from, entry->to}));
+    description_->setText(entry->name);
+    text_->setText(entry->text);
+    amount_[0]->setText(QString::number(entry->anfAmount));
+    amount_[1]->setText(QString::number(entry->endAmount));
+    (entry->anfLessons ? lessons_[0] : minutes_[0])->setChecked(true);
+    (entry->endLessons ? lessons_[1] : minutes_[1])->setChecked(true);
+}
+
+void frmEvent::textChanged()
+{
+    btnSave_->setEnabled(!description_->text().trimmed().isEmpty());
+}
+
+EventInput frmEvent::input() const
+{
+    EventInput in;
+    in.description = description_->text();
+    in.text = text_->text();
+    in.anfAmountText = amount_[0]->text();
+    in.anfLessons = !minutes_[0]->isChecked();
+    in.endAmountText = amount_[1]->text();
+    in.endLessons = !minutes_[1]->isChecked();
+    return in;
+}
+
+void frmEvent::save()
+{
+    EventSaveResult result;
+    try {
+        result = mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
+                            : changeEventOfDay(ctx_, day_, classId_, input());
+    } catch (const InvalidCharacter& e) {
+        ctx_.platform.message(e.message());
+        return;
+    }
+    switch (result) {
+    case EventSaveResult::Saved: accept(); break;
+    case EventSaveResult::BadAmount: break;  // stays open for correction
+    default: reject(); break;
+    }
+}
+
+void frmEvent::deleteEntry()
+{
+    if (deleteEventOfDay(ctx_, day_, classId_))
+        accept();
+    else
+        reject();
+}
+
+}  // namespace quorvan
