@@ -97,6 +97,7 @@ frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
     btnDelete_->setObjectName(QStringLiteral("btnDelete"));
     btnDelete_->setToolTip(QStringLiteral("Löschen"));
     btnDelete_->setEnabled(false);
+    btnDelete_->setAutoDefault(false);
     place(btnDelete_, 7620, 60, 540, 495);
     btnSave_ = new QPushButton(this);
     btnSave_->setObjectName(QStringLiteral("btnSave"));
