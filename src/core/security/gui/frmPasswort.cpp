@@ -1,0 +1,256 @@
+#include "frmPasswort.h"
+
+#include "AppContext.h"
+#include "Gui.h"
+#include "frmBesitzer.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace quorvan {
+
+namespace {
+
+constexpr int kWidth = 6600;
+constexpr int kHeight = 4080;
+constexpr int kLabelTop = 960;
+constexpr int kLabelHeight = 1080;
+
+QLineEdit* makePasswordBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    box->setMaxLength(30);
+    setDesignFont(box, 12, true);
+    discardApostropheKey(box);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool bold)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    setDesignFont(l, 8.25, bold);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    setDesignFont(b, 8.25);
+    return b;
+}
+
+bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+}  // namespace
+
+frmPasswort::frmPasswort(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), lock_(ctx)
+{
+    setObjectName(QStringLiteral("frmPasswort"));
+    setWindowTitle(QStringLiteral("Passworteingabe"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(tw(kWidth), tw(kHeight));
+    setDesignFont(this, 18, true);  // the title's font
+    setProperty("helpKeyword", QStringLiteral("Einleitung"));
+    ctx_.handOver.passwordAccepted = false;
+
+    lblAnweisung_ = makeLabel(this, "lblAnweisung", QString(), true);
+    lblAnweisung_->setFrameShape(QFrame::Box);
+    lblAnweisung_->setWordWrap(true);
+    lblAnweisung_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAnweisung_->setMargin(tw(60));
+    lblAnweisung_->setGeometry(tw(240), tw(kLabelTop), tw(6120), tw(kLabelHeight));
+
+    lblPasswort_ = makeLabel(this, "lblPasswort", QStringLiteral(" Passwort:"), true);
+    lblPasswort_->setGeometry(tw(240), tw(2190), tw(1500), tw(300));
+    txtPasswort_ = makePasswordBox(this, "txtPasswort");
+    txtPasswort_->setGeometry(tw(1800), tw(2130), tw(4560), tw(420));
+    lblWiederholung_ = makeLabel(this, "lblWiederholung", QStringLiteral(" Wiederholung"), true);
+    lblWiederholung_->setGeometry(tw(240), tw(2730), tw(1500), tw(300));
+    txtWiederholung_ = makePasswordBox(this, "txtWiederholung");
+    txtWiederholung_->setGeometry(tw(1800), tw(2670), tw(4560), tw(420));
+
+    btnOK_ = makeButton(this, "btnOK", QStringLiteral("OK"));
+    btnOK_->setGeometry(tw(240), tw(3420), tw(1200), tw(420));
+    btnOK_->setDefault(true);
+    btnIdentifikation_ = makeButton(this, "btnIdentifikation", QStringLiteral("Persönliche Identifikation"));
+    btnIdentifikation_->setGeometry(tw(1800), tw(3420), tw(2880), tw(420));
+    btnIdentifikation_->hide();
+    btnIdentifikation_->setEnabled(false);
+    btnAendern_ = makeButton(this, "btnAendern", QStringLiteral("Ändern"));
+    btnAendern_->setGeometry(tw(5160), tw(3420), tw(1200), tw(420));
+    btnAendern_->setEnabled(false);
+
+    applyToolButtons(this, QString());
+
+    connect(txtPasswort_, &QLineEdit::textChanged, this, [this] { boxesChanged(); });
+    connect(txtWiederholung_, &QLineEdit::textChanged, this, [this] { boxesChanged(); });
+    connect(btnOK_, &QPushButton::clicked, this, [this] { guarded([this] { okClicked(); }); });
+    connect(btnAendern_, &QPushButton::clicked, this, [this] { guarded([this] { changeClicked(); }); });
+    connect(btnIdentifikation_, &QPushButton::clicked, this, [this] { guarded([this] { identificationClicked(); }); });
+
+    lock_.determineState();
+    showState();
+}
+
+void frmPasswort::showState()
+{
+    lblAnweisung_->setText(lock_.instructionText());
+    if (lock_.firstPassword()) {
+        btnOK_->setEnabled(false);
+        btnAendern_->hide();
+        btnIdentifikation_->show();
+        txtPasswort_->setFocus();
+        return;
+    }
+    lblWiederholung_->hide();
+    txtWiederholung_->hide();
+    if (lock_.locked()) {
+        lblPasswort_->hide();
+        txtPasswort_->hide();
+        btnAendern_->hide();
+        lblAnweisung_->resize(lblAnweisung_->width(), tw(kLabelHeight * 2.1));
+        btnOK_->setFocus();
+        return;
+    }
+    if (lock_.failCount() != 0) btnAendern_->hide();
+    txtPasswort_->setFocus();
+}
+
+void frmPasswort::boxesChanged()
+{
+    const QString password = txtPasswort_->text();
+    const QString repeat = txtWiederholung_->text();
+    const bool stateZero = !lock_.firstPassword() && lock_.failCount() == 0;
+    if (lock_.firstPassword()) {
+        // The first password counts only when both entries agree.
+        btnIdentifikation_->setEnabled(!isBlank(password) && password == repeat);
+        return;
+    }
+    if (isBlank(password)) return;
+    if (password != repeat) {
+        if (stateZero && !changeMode_)
+            btnAendern_->setEnabled(true);
+        else
+            btnOK_->setEnabled(true);
+    } else {
+        btnOK_->setEnabled(true);
+    }
+}
+
+bool frmPasswort::serviceCodeFirst()
+{
+    if (lock_.handleServiceCode(txtPasswort_->text()) == PasswordLock::ServiceCode::NotServiceCode) return false;
+    finish(false);
+    return true;
+}
+
+void frmPasswort::okClicked()
+{
+    if (serviceCodeFirst()) return;
+    const QString password = txtPasswort_->text();
+    if (changeMode_) {
+        const QString title = QStringLiteral("Passwortfehler");
+        if (password != txtWiederholung_->text()) {
+            ctx_.platform.message(
+                QStringLiteral("Ihre beiden Eingaben sind nicht identisch. Bitte überprüfen und neu eingeben..."),
+                MsgButtons::Ok, MsgIcon::Information, title);
+            return;
+        }
+        if (isBlank(password)) {
+            ctx_.platform.message(QStringLiteral("Sie haben kein Passwort eingegeben..."), MsgButtons::Ok,
+                                  MsgIcon::Information, title);
+            return;
+        }
+        lock_.storeNewPassword(password);
+        changeMode_ = false;
+    }
+    finish(lock_.checkPassword(password) == PasswordLock::Check::Accepted);
+}
+
+void frmPasswort::changeClicked()
+{
+    if (serviceCodeFirst()) return;
+    const PasswordLock::Check result = lock_.checkPassword(txtPasswort_->text());
+    if (result != PasswordLock::Check::Accepted) {
+        if (result == PasswordLock::Check::Refused) {
+            ctx_.closeDatabase();
+            ctx_.platform.endProgram();
+        }
+        finish(false);
+        return;
+    }
+    ctx_.handOver.passwordAccepted = true;
+    btnAendern_->hide();
+    txtPasswort_->clear();
+    txtWiederholung_->clear();
+    lblWiederholung_->show();
+    txtWiederholung_->show();
+    lblAnweisung_->setText(PasswordLock::changeInstructionText());
+    changeMode_ = true;
+    txtPasswort_->setFocus();
+}
+
+void frmPasswort::identificationClicked()
+{
+    if (serviceCodeFirst()) return;
+    const bool done =
+        completeFirstPassword(ctx_, txtPasswort_->text(), lock_.kind() == PasswordLock::Kind::NewStick, [this] {
+            frmBesitzer owner(ctx_, this);
+            owner.exec();
+        });
+    finish(done);
+}
+
+void frmPasswort::finish(bool accepted)
+{
+    ctx_.handOver.passwordAccepted = accepted;
+    done(accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+template <class Fn>
+void frmPasswort::guarded(Fn fn)
+{
+    try {
+        fn();
+    } catch (const DbError& e) {
+        ctx_.platform.message(QString::number(e.code()) + QStringLiteral("  ") + e.message(), MsgButtons::Ok,
+                              MsgIcon::Critical, QStringLiteral("Passwortfehler"));
+        finish(false);
+    }
+}
+
+void frmPasswort::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    activated_ = true;
+}
+
+void frmPasswort::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!activated_) return;
+    QPainter p(this);
+    drawProductTitle(this, p);
+}
+
+void frmPasswort::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ctx_.platform.showHelp(HelpCommand::Keyword, property("helpKeyword").toString());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) return;  // the dialog has no cancel button
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace quorvan

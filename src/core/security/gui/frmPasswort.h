@@ -1,0 +1,57 @@
+#pragma once
+
+// The password dialog shown before the main window shows any data.
+
+#include "PasswordLock.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvan {
+
+class AppContext;
+
+class frmPasswort : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPasswort(AppContext& ctx, QWidget* parent = nullptr);
+
+    const PasswordLock& lock() const { return lock_; }
+    bool changeMode() const { return changeMode_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showState();
+    void boxesChanged();
+    void okClicked();
+    void changeClicked();
+    void identificationClicked();
+    // The service code is looked at before any button does its own work.
+    bool serviceCodeFirst();
+    void finish(bool accepted);
+    template <class Fn>
+    void guarded(Fn fn);
+
+    AppContext& ctx_;
+    PasswordLock lock_;
+    bool changeMode_ = false;
+    bool activated_ = false;
+
+    QLabel* lblAnweisung_;
+    QLabel* lblPasswort_;
+    QLineEdit* txtPasswort_;
+    QLabel* lblWiederholung_;
+    QLineEdit* txtWiederholung_;
+    QPushButton* btnOK_;
+    QPushButton* btnIdentifikation_;
+    QPushButton* btnAendern_;
+};
+
+}  // namespace quorvan

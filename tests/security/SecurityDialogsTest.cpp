@@ -1,0 +1,472 @@
+#include "DataAccess.h"
+#include "PasswordHash.h"
+#include "PasswordLock.h"
+#include "Profile.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "SecurityDialogs.h"
+#include "TestStick.h"
+#include "frmBesitzer.h"
+#include "frmDatenSicherung.h"
+#include "frmDelete.h"
+#include "frmPasswort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace quorvan;
+using quorvan::test::TestStick;
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots/");
+
+// Runs fn on the modal dialog of type T once it is shown; closes it afterwards
+// should fn have left it open, so that a failing check never hangs the suite.
+template <class T, class Fn>
+void onModal(Fn fn)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn]() mutable {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<T*>(w);
+            if (!dlg || !dlg->isVisible()) continue;
+            timer->stop();
+            timer->deleteLater();
+            fn(dlg);
+            if (dlg->isVisible()) dlg->reject();
+            return;
+        }
+    });
+    timer->start();
+}
+
+template <class W>
+W* child(QWidget* parent, const char* name)
+{
+    auto* w = parent->findChild<W*>(QLatin1String(name));
+    if (!w) qFatal("missing control %s", name);
+    return w;
+}
+
+struct PasswordView {
+    explicit PasswordView(frmPasswort& d)
+        : instruction(child<QLabel>(&d, "lblAnweisung")),
+          passwordLabel(child<QLabel>(&d, "lblPasswort")),
+          password(child<QLineEdit>(&d, "txtPasswort")),
+          repeatLabel(child<QLabel>(&d, "lblWiederholung")),
+          repeat(child<QLineEdit>(&d, "txtWiederholung")),
+          ok(child<QPushButton>(&d, "btnOK")),
+          identification(child<QPushButton>(&d, "btnIdentifikation")),
+          change(child<QPushButton>(&d, "btnAendern"))
+    {
+    }
+    QLabel* instruction;
+    QLabel* passwordLabel;
+    QLineEdit* password;
+    QLabel* repeatLabel;
+    QLineEdit* repeat;
+    QPushButton* ok;
+    QPushButton* identification;
+    QPushButton* change;
+};
+
+QString counter(AppContext& c) { return readProfile(c.db, QStringLiteral("Passwort")); }
+
+QString rowZero(AppContext& c, const char* field)
+{
+    Recordset rs(c.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID = 0"));
+    return rs.empty() ? QString() : rs.text(QLatin1String(field));
+}
+
+// A new program run: fresh context over the same stick, nothing recorded yet.
+AppContext& nextRun(TestStick& stick)
+{
+    stick.platform.endRequests = 0;
+    stick.platform.messages.clear();
+    return stick.reopen();
+}
+
+// One run of the password dialog with the text typed into the password box and OK.
+bool runWith(TestStick& stick, const QString& typed)
+{
+    AppContext& c = nextRun(stick);
+    onModal<frmPasswort>([typed](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, typed);
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+    });
+    return runPasswordDialog(c);
+}
+
+void fillOwner(frmBesitzer* o, bool female)
+{
+    QTest::keyClicks(child<QLineEdit>(o, "txtName"), QStringLiteral("Muster"));
+    QTest::keyClicks(child<QLineEdit>(o, "txtVorname"), QStringLiteral("Anna"));
+    QTest::keyClicks(child<QLineEdit>(o, "txtStrasse"), QStringLiteral("Weg 1"));
+    QTest::keyClicks(child<QLineEdit>(o, "txtPLZ"), QStringLiteral("12345"));
+    QTest::keyClicks(child<QLineEdit>(o, "txtOrt"), QStringLiteral("Stadt"));
+    QTest::keyClicks(child<QLineEdit>(o, "txtSchule"), QStringLiteral("BK Nord"));
+    QTest::mouseClick(child<QRadioButton>(o, female ? "optW" : "optM"), Qt::LeftButton);
+}
+
+// The first-password step of a new or reset stick, through both dialogs.
+void chooseFirstPassword(AppContext& c, const QString& password)
+{
+    onModal<frmPasswort>([password](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, password);
+        QTest::keyClicks(v.repeat, password);
+        onModal<frmBesitzer>([](frmBesitzer* o) {
+            fillOwner(o, false);
+            QTest::mouseClick(child<QToolButton>(o, "btnSave"), Qt::LeftButton);
+        });
+        QTest::mouseClick(v.identification, Qt::LeftButton);
+    });
+    runPasswordDialog(c);
+}
+
+}  // namespace
+
+class SecurityDialogsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QDir().mkpath(kShots); }
+    void firstStartOfANewStick();
+    void ownerDialogLeftKeepsTheNewStick();
+    void normalStartAndPasswordChange();
+    void wrongPasswordWhileChangingEndsTheProgram();
+    void fourFailuresLockTheStickAcrossRuns();
+    void masterPasswordWorksOnce();
+    void serviceCodePreparesOnlyAStickWithoutOwner();
+    void backupDialog();
+    void deleteDialog();
+};
+
+void SecurityDialogsTest::firstStartOfANewStick()
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    frmPasswort dlg(c);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    PasswordView v(dlg);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Passworteingabe"));
+    QVERIFY(!v.ok->isEnabled());
+    QVERIFY(v.identification->isVisible() && !v.identification->isEnabled());
+    QVERIFY(!v.change->isVisible());
+    QVERIFY(v.repeat->isVisible() && v.repeatLabel->isVisible());
+    QVERIFY(v.instruction->text().startsWith(QStringLiteral("Das persönliche Passwort, dass Sie jetzt eingeben")));
+
+    QTest::keyClicks(v.password, QStringLiteral("Ge'heim1"));
+    QCOMPARE(v.password->text(), QStringLiteral("Geheim1"));  // the apostrophe key is discarded
+    QVERIFY(!v.identification->isEnabled());
+    QTest::keyClicks(v.repeat, QStringLiteral("Geheim"));
+    QVERIFY(!v.identification->isEnabled());
+    QTest::keyClicks(v.repeat, QStringLiteral("1"));
+    QVERIFY(v.identification->isEnabled());
+    QVERIFY(!v.ok->isEnabled());
+    QVERIFY(dlg.grab().save(kShots + QStringLiteral("passwort_neuer_stick.png")));
+
+    onModal<frmBesitzer>([](frmBesitzer* o) {
+        auto* save = child<QToolButton>(o, "btnSave");
+        QCOMPARE(save->toolTip(), QStringLiteral("Speichern"));
+        QCOMPARE(child<QToolButton>(o, "btnEnde")->toolTip(), QStringLiteral("Kalender schliessen"));
+        QVERIFY(!save->isEnabled());
+        QTest::keyClicks(child<QLineEdit>(o, "txtName"), QStringLiteral("Mus'ter"));
+        QCOMPARE(child<QLineEdit>(o, "txtName")->text(), QStringLiteral("Muster"));
+        QTest::keyClicks(child<QLineEdit>(o, "txtVorname"), QStringLiteral("Anna"));
+        QTest::keyClicks(child<QLineEdit>(o, "txtStrasse"), QStringLiteral("Weg 1"));
+        QTest::keyClicks(child<QLineEdit>(o, "txtPLZ"), QStringLiteral("12345"));
+        QTest::keyClicks(child<QLineEdit>(o, "txtOrt"), QStringLiteral("Stadt  "));
+        QTest::keyClicks(child<QLineEdit>(o, "txtSchule"), QStringLiteral("BK Nord"));
+        QVERIFY(!save->isEnabled());  // neither "m" nor "w" chosen yet
+        QTest::mouseClick(child<QRadioButton>(o, "optW"), Qt::LeftButton);
+        QVERIFY(save->isEnabled());
+        child<QLineEdit>(o, "txtPLZ")->setText(QStringLiteral("  "));
+        QVERIFY(!save->isEnabled());  // a blank box
+        child<QLineEdit>(o, "txtPLZ")->setText(QStringLiteral("12345"));
+        QVERIFY(save->isEnabled());
+        QVERIFY(o->grab().save(kShots + QStringLiteral("besitzer.png")));
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    QTest::mouseClick(v.identification, Qt::LeftButton);
+
+    QVERIFY(c.handOver.passwordAccepted);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(c.handOver.pendingPassword.isEmpty());
+    QVERIFY(verifyPasswordHash(rowZero(c, "Passwort"), QStringLiteral("Geheim1")));
+    QCOMPARE(rowZero(c, "MW"), QStringLiteral("W"));
+    QCOMPARE(rowZero(c, "BesitzerName"), QStringLiteral("Muster"));
+    QCOMPARE(rowZero(c, "Ort"), QStringLiteral("Stadt"));
+    // The data key comes from HashText of the first password; the base rows are now scrambled under it.
+    Recordset key(c.db, QStringLiteral("SELECT * FROM t_Date WHERE ID = 2"));
+    QCOMPARE(key.recordCount(), 1);
+    const auto [a, b] = Scrambler::deriveKeyOffsets(Scrambler::hashText(QStringLiteral("Geheim1")));
+    AppContext& again = nextRun(stick);
+    again.scrambler.loadKey();
+    QCOMPARE(again.scrambler.offsets(), std::make_pair(a, b));
+    Recordset rule(again.db, QStringLiteral("SELECT * FROM t_FeierTage WHERE ID = 1"));
+    const QString name = QString::fromUtf8(schema::defaultHolidayRules().front().name);
+    QVERIFY(rule.text(QStringLiteral("Name")) != name);
+    QCOMPARE(again.scrambler.fieldText(rule, QStringLiteral("Name")), name);
+}
+
+void SecurityDialogsTest::ownerDialogLeftKeepsTheNewStick()
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    const QString marker = rowZero(c, "Passwort");
+    onModal<frmPasswort>([](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, QStringLiteral("Geheim1"));
+        QTest::keyClicks(v.repeat, QStringLiteral("Geheim1"));
+        onModal<frmBesitzer>([](frmBesitzer* o) {
+            fillOwner(o, true);
+            QTest::mouseClick(child<QToolButton>(o, "btnEnde"), Qt::LeftButton);
+        });
+        QTest::mouseClick(v.identification, Qt::LeftButton);
+    });
+    QVERIFY(!runPasswordDialog(c));
+    QCOMPARE(rowZero(c, "Passwort"), marker);
+    QVERIFY(Recordset(c.db, QStringLiteral("SELECT * FROM t_Date")).empty());
+}
+
+void SecurityDialogsTest::normalStartAndPasswordChange()
+{
+    TestStick stick;
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    {
+        AppContext& c = nextRun(stick);
+        frmPasswort dlg(c);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        PasswordView v(dlg);
+        QCOMPARE(v.instruction->text(), QStringLiteral("Geben Sie bitte Ihr Passwort ein oder klicken Sie 'Ändern', "
+                                                       "um Ihr bestehendes Passwort zu ändern."));
+        QVERIFY(!v.repeat->isVisible() && !v.repeatLabel->isVisible() && !v.identification->isVisible());
+        QVERIFY(v.change->isVisible() && !v.change->isEnabled());
+        QTest::keyClicks(v.password, QStringLiteral("Geheim1"));
+        QVERIFY(v.change->isEnabled());
+        QVERIFY(dlg.grab().save(kShots + QStringLiteral("passwort_normal.png")));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(dlg.isVisible());  // no cancel button
+        QTest::keyClick(v.password, Qt::Key_F1);
+        QCOMPARE(stick.platform.helpCalls.last(), QStringLiteral("3:Einleitung"));
+
+        // "Ändern": the password is checked first, then the new one is typed twice.
+        QTest::mouseClick(v.change, Qt::LeftButton);
+        QVERIFY(dlg.changeMode());
+        QVERIFY(!v.change->isVisible() && v.repeat->isVisible());
+        QVERIFY(v.password->text().isEmpty());
+        QVERIFY(v.instruction->text().startsWith(QStringLiteral("Geben Sie Ihr neues Passwort 2 mal ein. Bitte gut merken.")));
+        QTest::keyClicks(v.password, QStringLiteral("Neu1"));
+        QTest::keyClicks(v.repeat, QStringLiteral("neu1"));
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QCOMPARE(stick.platform.lastMessage(),
+                 QStringLiteral("Ihre beiden Eingaben sind nicht identisch. Bitte überprüfen und neu eingeben..."));
+        QCOMPARE(stick.platform.messages.back().title, QStringLiteral("Passwortfehler"));
+        QVERIFY(dlg.isVisible() && dlg.changeMode());
+        v.password->clear();
+        v.repeat->clear();
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Sie haben kein Passwort eingegeben..."));
+        QVERIFY(dlg.isVisible());
+        QTest::keyClicks(v.password, QStringLiteral("Neu1"));
+        QTest::keyClicks(v.repeat, QStringLiteral("Neu1"));
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QVERIFY(c.handOver.passwordAccepted);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(counter(c), QStringLiteral("0"));
+    }
+    QVERIFY(!runWith(stick, QStringLiteral("Geheim1")));
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("1"));
+    QVERIFY(runWith(stick, QStringLiteral("Neu1")));  // a correct password after a failure clears the counter
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("0"));
+    QVERIFY(!stick.platform.endRequested());
+}
+
+void SecurityDialogsTest::wrongPasswordWhileChangingEndsTheProgram()
+{
+    TestStick stick;
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    AppContext& c = nextRun(stick);
+    onModal<frmPasswort>([](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, QStringLiteral("Falsch"));
+        QTest::mouseClick(v.change, Qt::LeftButton);
+    });
+    QVERIFY(!runPasswordDialog(c));
+    QVERIFY(stick.platform.endRequested());
+    QVERIFY(!c.db.isOpen());
+    QCOMPARE(counter(nextRun(stick)), QStringLiteral("1"));
+}
+
+void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
+{
+    TestStick stick;
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    for (int run = 1; run <= 4; ++run) {
+        QVERIFY(!runWith(stick, QStringLiteral("Falsch")));
+        QCOMPARE(counter(*stick.ctx), QString::number(run));
+        QVERIFY(stick.platform.messages.empty());  // a wrong password ends without a message
+    }
+    for (int run = 5; run <= 6; ++run) {
+        AppContext& c = nextRun(stick);
+        frmPasswort dlg(c);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        PasswordView v(dlg);
+        QVERIFY(dlg.lock().locked());
+        QVERIFY(!v.password->isVisible() && !v.passwordLabel->isVisible());
+        QVERIFY(!v.repeat->isVisible() && !v.repeatLabel->isVisible());
+        QVERIFY(!v.change->isVisible() && !v.identification->isVisible());
+        QVERIFY(v.ok->isVisible() && v.ok->isEnabled());
+        QVERIFY(v.instruction->text().contains(
+            QStringLiteral("Dieser Stick gehört: \r\nAnna Muster\r\nBK Nord\r\nWeg 1\r\n12345 Stadt\r\n")));
+        QVERIFY(v.instruction->geometry().bottom() > v.repeat->geometry().bottom());  // 2.1 times as high
+        if (run == 5) QVERIFY(dlg.grab().save(kShots + QStringLiteral("passwort_gesperrt.png")));
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QVERIFY(!c.handOver.passwordAccepted);
+        QCOMPARE(counter(c), QString::number(run));
+    }
+}
+
+void SecurityDialogsTest::masterPasswordWorksOnce()
+{
+    TestStick stick;
+    AppContext& first = *stick.ctx;
+    test::establishOwner(first, QStringLiteral("Geheim1"));
+    first.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"),
+                        {first.scrambler.scramble(QStringLiteral("FI 21"))});
+    const QString keyRecord = Recordset(first.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum"));
+    writeProfile(first.db, first.undo, QStringLiteral("Passwort"), QStringLiteral("2"));
+    const QString master = first.settings.masterPasswordText(3);
+
+    QVERIFY(!runWith(stick, master));
+    QVERIFY(stick.platform.endRequested());
+    QVERIFY(!stick.ctx->db.isOpen());
+    QCOMPARE(stick.platform.messages.size(), size_t(1));
+    QCOMPARE(stick.platform.messages[0].text,
+             QStringLiteral("Es wurde ein Superpasswort eingegeben. Das Programm wird beendet.\r\nBei der nächsten "
+                            "Anmeldung können Sie ein neues Passwort festlegen..."));
+    QCOMPARE(stick.platform.messages[0].title, QStringLiteral("Superpasswort!!!"));
+
+    AppContext& reset = nextRun(stick);
+    QCOMPARE(counter(reset), QStringLiteral("0"));
+    QCOMPARE(Recordset(reset.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID = 3")).recordCount(), 0);
+    QCOMPARE(rowZero(reset, "Passwort"), Scrambler::hashText(reset.settings.resetMarkerText()));
+    chooseFirstPassword(reset, QStringLiteral("Neu9"));
+    QVERIFY(reset.handOver.passwordAccepted);
+
+    AppContext& after = nextRun(stick);
+    // The reset keeps the data key: the data stay readable.
+    QCOMPARE(Recordset(after.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum")), keyRecord);
+    QCOMPARE(lookupName(after.db, after.scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
+    QVERIFY(runWith(stick, QStringLiteral("Neu9")));
+    QVERIFY(!runWith(stick, master));  // used once, gone
+    QVERIFY(!stick.platform.endRequested());
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("1"));
+    // The tenth master password is the built-in key text.
+    QVERIFY(!runWith(stick, stick.ctx->settings.builtInKeyText()));
+    QVERIFY(stick.platform.sawMessage(QStringLiteral("Superpasswort")));
+}
+
+void SecurityDialogsTest::serviceCodePreparesOnlyAStickWithoutOwner()
+{
+    TestStick stick;
+    stick.platform.now = QDateTime(QDate(2024, 3, 15), QTime(10, 27));
+    const QString code = PasswordLock::serviceCodeAt(stick.platform.now);
+    {
+        AppContext& c = *stick.ctx;
+        c.db.execute(QStringLiteral("DELETE * FROM t_FeierTage WHERE ID > 5"));
+        writeProfile(c.db, c.undo, QStringLiteral("Passwort"), QStringLiteral("3"));
+        onModal<frmPasswort>([code](frmPasswort* d) {
+            PasswordView v(*d);
+            QTest::keyClicks(v.password, code.toUpper());
+            QTest::keyClicks(v.repeat, code.toUpper());
+            QTest::mouseClick(v.identification, Qt::LeftButton);
+        });
+        QVERIFY(!runPasswordDialog(c));
+        QVERIFY(stick.platform.endRequested());
+        QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Der Stick wurde fehlerfrei erstellt..."));
+        QCOMPARE(Recordset(c.db, QStringLiteral("SELECT * FROM t_Passwort")).recordCount(), 11);
+        QCOMPARE(Recordset(c.db, QStringLiteral("SELECT * FROM t_FeierTage")).recordCount(), 19);
+        QCOMPARE(counter(c), QStringLiteral("0"));
+    }
+    // On a stick with an owner the code is just a wrong password.
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    QVERIFY(!runWith(stick, code));
+    QVERIFY(!stick.platform.endRequested());
+    QVERIFY(stick.platform.messages.empty());
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("1"));
+    QVERIFY(verifyPasswordHash(rowZero(*stick.ctx, "Passwort"), QStringLiteral("Geheim1")));
+    // Without row 0 the stick has no owner again.
+    stick.ctx->db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID = 0"));
+    QVERIFY(!runWith(stick, code));
+    QVERIFY(stick.platform.sawMessage(QStringLiteral("Der Stick wurde fehlerfrei erstellt...")));
+}
+
+void SecurityDialogsTest::backupDialog()
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    frmDatenSicherung dlg(c);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Datensicherung / Datenrekonstruktion"));
+    QCOMPARE(child<QToolButton>(&dlg, "btnEnde")->toolTip(), QStringLiteral("Fenster schliessen"));
+    QVERIFY(dlg.grab().save(kShots + QStringLiteral("datensicherung.png")));
+
+    const QString backup = stick.path(QStringLiteral("IAS20240315.DAS"));
+    stick.platform.fileAnswers.push_back(backup);
+    QTest::mouseClick(child<QToolButton>(&dlg, "btnSichern"), Qt::LeftButton);
+    QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Datensicherung war erfolgreich!"));
+    QVERIFY(dlg.isVisible() && QFile::exists(backup));
+
+    QTest::keyClick(&dlg, Qt::Key_Escape);  // btnEnde is the cancel button
+    QVERIFY(!dlg.isVisible());
+
+    dlg.show();
+    stick.platform.fileAnswers.push_back(backup);
+    QTest::mouseClick(child<QToolButton>(&dlg, "btnRekonstruktion"), Qt::LeftButton);
+    QVERIFY(stick.platform.endRequested());
+    QVERIFY(!dlg.isVisible());  // the program ends after a restore
+}
+
+void SecurityDialogsTest::deleteDialog()
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"),
+                    {c.scrambler.scramble(QStringLiteral("FI 21"))});
+    {
+        frmDelete dlg(c);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Alle Daten löschen"));
+        QVERIFY(child<QLabel>(&dlg, "lblWarnung")->text().startsWith(QStringLiteral("Achtung!\r\nMit dieser Funktion")));
+        QVERIFY(dlg.grab().save(kShots + QStringLiteral("loeschen.png")));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(dlg.isVisible());
+        QTest::mouseClick(child<QToolButton>(&dlg, "btnEnde"), Qt::LeftButton);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(Recordset(c.db, QStringLiteral("SELECT * FROM t_Klasse")).recordCount(), 1);
+    }
+    onModal<frmDelete>([](frmDelete* d) { QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton); });
+    openDeleteAllDialog(c);
+    QVERIFY(stick.platform.endRequested());
+    QCOMPARE(c.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")), QStringLiteral("OK"));
+    QCOMPARE(Recordset(nextRun(stick).db, QStringLiteral("SELECT * FROM t_Klasse")).recordCount(), 0);
+}
+
+QTEST_MAIN(SecurityDialogsTest)
+#include "SecurityDialogsTest.moc"
