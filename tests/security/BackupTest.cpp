@@ -121,6 +121,10 @@ TEST(Restore, RefusesFilesThatAreNoQuorvanDatabase)
         EXPECT_TRUE(c.db.isOpen());
     }
     EXPECT_TRUE(checkQuorvanDatabase(foreign).contains(QStringLiteral("t_Schüler")));
+    // A database of the older kind is a Quorvan database: the next start upgrades it.
+    TestStick older(TestStick::Kind::Older);
+    older.ctx->closeDatabase();
+    EXPECT_EQ(checkQuorvanDatabase(older.path(QStringLiteral("IAS.XLS"))), QString());
     EXPECT_EQ(bytesOf(c.databasePath()), before);
     EXPECT_FALSE(stick.platform.endRequested());
 }

@@ -4,7 +4,7 @@
 #include "Profile.h"
 #include "Recordset.h"
 #include "Schema.h"
-#include "SecurityDialogs.h"
+#include "Security.h"
 #include "TestStick.h"
 #include "frmBesitzer.h"
 #include "frmDatenSicherung.h"

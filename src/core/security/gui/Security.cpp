@@ -1,4 +1,4 @@
-#include "SecurityDialogs.h"
+#include "Security.h"
 
 #include "AppContext.h"
 #include "frmDatenSicherung.h"
