@@ -56,6 +56,9 @@ public:
 
     // OpenDatabase; throws DbError on failure.
     void openDatabase();
+    // OpenDatabase for the program: on failure the stick message is shown and the
+    // end of the program requested; false then.
+    bool openDatabaseOrEnd();
     void closeDatabase();
 
     QDate today() { return platform.currentDate(); }

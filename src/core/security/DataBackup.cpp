@@ -97,22 +97,7 @@ void copyWholeFile(const QString& from, const QString& to)
     if (!out.commit()) throw CopyError{int(out.error()), out.errorString() + QStringLiteral(": ") + to};
 }
 
-bool reopenDatabase(AppContext& ctx)
-{
-    try {
-        ctx.openDatabase();
-        return true;
-    } catch (const DbError&) {
-        ctx.platform.message(
-            QStringLiteral("Bitte überprüfen Sie Ihren Stick. Eventuell haben Sie den Schreibschutz drin.") + kCrLf +
-                QStringLiteral("Sollte sich das Problem nicht beheben lassen, sollten Sie die Datei 'IAS.XLS' auf dem "
-                               "Stick austauschen...") +
-                kCrLf + QStringLiteral("Quorvan wird beendet!"),
-            MsgButtons::Ok, MsgIcon::Information);
-        ctx.platform.endProgram();
-        return false;
-    }
-}
+bool reopenDatabase(AppContext& ctx) { return ctx.openDatabaseOrEnd(); }
 
 bool backupDatabase(AppContext& ctx)
 {
