@@ -4,6 +4,8 @@
 // the absence dialog from the register, ...). The program wires them at start;
 // an opener that is not set leaves its menu entry disabled.
 
+#include <QString>
+
 #include <functional>
 
 namespace quorvan {
@@ -23,8 +25,13 @@ struct Openers {
     std::function<void()> absenceDialog;        // selectedPupilId, presetAbsenceDate, presetReasonPosition
     std::function<void()> eventDialog;          // eventDialogMode, eventDialogDate, selectedDays
     std::function<void()> calendar;             // calendarMode
-    std::function<void()> letterToFirm;
-    std::function<void()> letterToPupil;
+    std::function<void()> letterToFirm;         // evaluationScopeId (the firm of the tree's firm menu)
+    std::function<void()> letterToPupil;        // selectedPupilId
+    std::function<void()> letterToPupilsFirm;   // selectedPupilId: the pupil's firm
+    std::function<void(const QString&)> templateLetterToPupil;  // selectedPupilId; caption of a \Vorlagen\ template
+    std::function<void()> mailToFirm;           // evaluationScopeId
+    std::function<void()> mailToPupil;          // selectedPupilId
+    std::function<void()> mailToPupilsFirm;     // selectedPupilId: the pupil's firm
     std::function<void()> serialLetters;
     std::function<void()> importData;
     std::function<void()> exportData;

@@ -1,0 +1,129 @@
+#include "NavTree.h"
+
+#include "ToolIcons.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace quorvan::masterdata {
+
+QIcon treeImage(int image)
+{
+    switch (image) {
+    case 2: return toolIcon(ToolPicture::FolderOpen);
+    case 4: return toolIcon(ToolPicture::Female);
+    case 5: return toolIcon(ToolPicture::Male);
+    default: return toolIcon(ToolPicture::FolderClosed);
+    }
+}
+
+NavTree::NavTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("TV"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIndentation(16);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::itemExpanded, this, &NavTree::updateIcon);
+    connect(this, &QTreeWidget::itemCollapsed, this, &NavTree::updateIcon);
+}
+
+QString NavTree::tagOf(const QTreeWidgetItem* item) { return item ? item->data(0, kTagRole).toString() : QString(); }
+
+int NavTree::depthOf(const QTreeWidgetItem* item)
+{
+    int depth = -1;
+    for (; item; item = item->parent()) ++depth;
+    return depth;
+}
+
+void NavTree::setNode(QTreeWidgetItem* item, const QString& caption, const QString& tag, int image)
+{
+    item->setText(0, caption);
+    item->setData(0, kTagRole, tag);
+    item->setData(0, kImageRole, image);
+    updateIcon(item);
+}
+
+void NavTree::updateIcon(QTreeWidgetItem* item)
+{
+    const int image = item->data(0, kImageRole).toInt();
+    item->setIcon(0, treeImage(image < 2 && item->isExpanded() ? 2 : image));
+}
+
+bool NavTree::onBranch(QTreeWidgetItem* item, const QPoint& pos) const
+{
+    return pos.x() < visualItemRect(item).left();
+}
+
+void NavTree::mousePressEvent(QMouseEvent* e)
+{
+    QTreeWidgetItem* item = itemAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && item && !onBranch(item, e->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
+        Q_EMIT nodeClicked(item);
+        return;  // the pane selects the node when it opens it
+    }
+    if (e->button() == Qt::RightButton) return;  // a right click does not select
+    QTreeWidget::mousePressEvent(e);
+}
+
+void NavTree::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        Q_EMIT contextRequested(itemAt(e->position().toPoint()), e->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(e);
+}
+
+void NavTree::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTreeWidgetItem* item = itemAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && item && !onBranch(item, e->position().toPoint())) {
+        if (item->childCount() > 0) item->setExpanded(!item->isExpanded());
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(e);
+}
+
+void NavTree::mouseMoveEvent(QMouseEvent* e)
+{
+    // No rubber band or drag selection: the pane alone moves the selection.
+    if (e->buttons() != Qt::NoButton) return;
+    QTreeWidget::mouseMoveEvent(e);
+}
+
+void NavTree::resizeEvent(QResizeEvent* e)
+{
+    QTreeWidget::resizeEvent(e);
+    // The one column spans the tree, so that a selected node is marked across it;
+    // longer captions widen it and bring the horizontal scroll bar.
+    header()->setMinimumSectionSize(qMax(50, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width()));
+}
+
+void NavTree::keyPressEvent(QKeyEvent* e)
+{
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(e);
+    QTreeWidgetItem* after = currentItem();
+    if (after == before || !after) return;
+    // Keys move the selection like a click: put it back and let the pane decide.
+    {
+        const QSignalBlocker block(this);
+        setCurrentItem(before);
+        if (!before) clearSelection();
+    }
+    Q_EMIT nodeClicked(after);
+}
+
+}  // namespace quorvan::masterdata

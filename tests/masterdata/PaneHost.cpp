@@ -1,0 +1,93 @@
+#include "PaneHost.h"
+
+#include "NavTree.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace quorvan::test {
+
+PaneHost::PaneHost(AppContext& ctx) : host_(std::make_unique<QWidget>())
+{
+    host_->resize(834, 475);
+    host_->setWindowTitle(QStringLiteral("Quorvan"));
+    QPalette pal = host_->palette();
+    pal.setColor(QPalette::Window, QColor(234, 234, 234));
+    host_->setPalette(pal);
+    // The main window's menu bar, for the look of the screenshots.
+    auto* bar = new QMenuBar(host_.get());
+    for (const char* m : {"&Datei", "&Bearbeiten", "&Extern", "&Einstellungen", "?"}) bar->addMenu(QString::fromUtf8(m));
+    bar->setGeometry(0, 0, 834, bar->sizeHint().height());
+    pane_ = new masterdata::MasterDataPane(ctx, host_.get());
+    pane_->move(0, bar->height());
+    host_->show();
+    pane_->rebuildTree();
+}
+
+PaneHost::~PaneHost() = default;
+
+QTreeWidgetItem* PaneHost::node(const QStringList& path) const
+{
+    QTreeWidgetItem* item = pane_->tree()->topLevelItem(0);
+    for (const QString& caption : path) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; item && i < item->childCount() && !next; ++i)
+            if (item->child(i)->text(0) == caption) next = item->child(i);
+        item = next;
+    }
+    return item;
+}
+
+void PaneHost::click(QTreeWidgetItem* item) const
+{
+    QTreeWidget* tv = pane_->tree();
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    tv->scrollToItem(item);
+    const QRect r = tv->visualItemRect(item);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 20, r.center().y()));
+}
+
+void PaneHost::clickButton(const char* objectName) const
+{
+    auto* b = find<QAbstractButton>(objectName);
+    if (!b) qFatal("no button %s", objectName);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void PaneHost::type(const char* objectName, const QString& text) const
+{
+    auto* e = find<QLineEdit>(objectName);
+    if (!e) qFatal("no text box %s", objectName);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+QStringList PaneHost::children(const QStringList& path) const
+{
+    QStringList out;
+    QTreeWidgetItem* item = node(path);
+    for (int i = 0; item && i < item->childCount(); ++i) out << item->child(i)->text(0);
+    return out;
+}
+
+void PaneHost::shot(const QString& name) const
+{
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    host_->grab().save(QStringLiteral("/tmp/shots/") + name + QStringLiteral(".png"));
+}
+
+void PaneHost::enlarge(int dW, int dH)
+{
+    host_->resize(834 + dW, 475 + dH);
+    if (auto* bar = host_->findChild<QMenuBar*>()) bar->resize(834 + dW, bar->height());
+    pane_->resize(masterdata::MasterDataPane::designSize() + QSize(dW, dH));
+    pane_->applyResize(dW, dH);
+}
+
+}  // namespace quorvan::test

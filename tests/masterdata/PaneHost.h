@@ -1,0 +1,47 @@
+#pragma once
+
+// The pane in a plain window of the main window's design size, as the tests
+// drive it, with helpers that click and type like a user.
+
+#include "MasterDataPane.h"
+#include "TestStick.h"
+
+#include <QString>
+
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace quorvan::test {
+
+class PaneHost {
+public:
+    explicit PaneHost(AppContext& ctx);
+    ~PaneHost();
+
+    QWidget* window() const { return host_.get(); }
+    masterdata::MasterDataPane& pane() const { return *pane_; }
+
+    // The tree node reached by captions from the root, e.g. {"Klasse", "E1A"}.
+    QTreeWidgetItem* node(const QStringList& path) const;
+    // Left click on a node as the mouse does it.
+    void click(QTreeWidgetItem* item) const;
+    void click(const QStringList& path) const { click(node(path)); }
+    void clickButton(const char* objectName) const;
+    // Replaces a text box's text by typing.
+    void type(const char* objectName, const QString& text) const;
+    template <class T>
+    T* find(const char* objectName) const { return pane_->findChild<T*>(QLatin1String(objectName)); }
+    // Captions of a node's children.
+    QStringList children(const QStringList& path) const;
+    // Saves a screenshot of the window to /tmp/shots.
+    void shot(const QString& name) const;
+    // Resizes the host and applies the pane's resize rule.
+    void enlarge(int dW, int dH);
+
+private:
+    std::unique_ptr<QWidget> host_;
+    masterdata::MasterDataPane* pane_;
+};
+
+}  // namespace quorvan::test

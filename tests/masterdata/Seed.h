@@ -1,0 +1,19 @@
+#pragma once
+
+// Rows for the master-data tests, written straight into the tables.
+
+#include "AppContext.h"
+
+#include <QDate>
+#include <QString>
+
+namespace quorvan::test {
+
+int seedClass(AppContext& c, const QString& name, const QDate& first = QDate(2024, 8, 1),
+              const QDate& last = QDate(2025, 7, 31), int monday = 6);
+int seedOccupation(AppContext& c, const QString& name);
+int seedFirm(AppContext& c, const QString& name, const QString& email = QString());
+int seedPupil(AppContext& c, const QString& name, const QString& first, const QString& mw, int classId, int firmId,
+              int occupationId, const QDate& birthday = QDate());
+
+}  // namespace quorvan::test

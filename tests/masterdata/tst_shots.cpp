@@ -1,0 +1,56 @@
+// Screenshots of the pane with data at the design size and enlarged.
+
+#include "PaneHost.h"
+#include "Seed.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace quorvan;
+using namespace quorvan::test;
+
+class Shots : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pane();
+};
+
+void Shots::pane()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const int k1 = seedClass(c, QStringLiteral("E1A Elektroniker"));
+    const int k2 = seedClass(c, QStringLiteral("FIA 23"));
+    const int b1 = seedOccupation(c, QStringLiteral("Elektroniker für Betriebstechnik"));
+    const int b2 = seedOccupation(c, QStringLiteral("Fachinformatiker"));
+    const int f1 = seedFirm(c, QStringLiteral("Müller GmbH"), QStringLiteral("info@mueller.de"));
+    const int f2 = seedFirm(c, QStringLiteral("Bauer & Söhne"));
+    seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k1, f1, b1, QDate(2004, 3, 17));
+    seedPupil(c, QStringLiteral("müller"), QStringLiteral("Hans"), QStringLiteral("m"), k1, f2, b1, QDate(2003, 11, 2));
+    seedPupil(c, QStringLiteral("Yilmaz"), QStringLiteral("Deniz"), QStringLiteral("w"), k2, f1, b2, QDate(2005, 1, 9));
+    seedPupil(c, QStringLiteral("Schulze-Berger"), QStringLiteral("Hans-Peter"), QStringLiteral("m"), k2, f2, b2,
+              QDate(2002, 6, 30));
+
+    PaneHost host(c);
+    host.shot(QStringLiteral("overview"));
+    host.node({QStringLiteral("Klasse")})->setExpanded(true);
+    host.node({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")})->setExpanded(true);
+    host.click({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")});
+    host.shot(QStringLiteral("class"));
+    host.click({QStringLiteral("Schüler"), QStringLiteral("Meier, Anna")});
+    host.shot(QStringLiteral("pupil"));
+    host.click({QStringLiteral("Betrieb"), QStringLiteral("Müller GmbH")});
+    host.shot(QStringLiteral("firm"));
+    host.click({QStringLiteral("Beruf"), QStringLiteral("Fachinformatiker")});
+    host.shot(QStringLiteral("occupation"));
+    host.click({QStringLiteral("Schüler")});
+    host.shot(QStringLiteral("list"));
+    host.enlarge(300, 200);
+    host.shot(QStringLiteral("list_enlarged"));
+    host.click({QStringLiteral("Schüler"), QStringLiteral("müller, Hans")});
+    host.shot(QStringLiteral("pupil_enlarged"));
+}
+
+QTEST_MAIN(Shots)
+#include "tst_shots.moc"
