@@ -127,9 +127,10 @@ void frmDruck::buildControls()
     cmbSize_->setEditable(true);
     cmbSize_->setInsertPolicy(QComboBox::NoInsert);
     cmbSize_->lineEdit()->installEventFilter(this);
+    // A list entry redraws at once (the box also reports the end of an edit this way).
     connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, [this](int) {
         zoomTextAtFocus_ = cmbSize_->currentText();
-        redrawPreview();
+        if (zoomTextAtFocus_ != drawnZoomText_) redrawPreview();
     });
 
     label2_ = new QLabel(QStringLiteral("DIN A4"), this);
@@ -342,7 +343,8 @@ void frmDruck::redrawPreview()
     setPrinterOrientation(ctx_, cmbOrientation_->currentIndex() == 1 ? kLandscape : kPortrait);
     const PageSize page = printerPageSize(ctx_);
     const QSizeF container(picContainer_->width() * DrawTarget::kPixel, picContainer_->height() * DrawTarget::kPixel);
-    const double zoom = zoomFromText(cmbSize_->currentText(), container, page);
+    drawnZoomText_ = cmbSize_->currentText();
+    const double zoom = zoomFromText(drawnZoomText_, container, page);
     applyPageGeometry(geometry_, page, zoom);
     picDruck_->resize(std::max(1, px(geometry_.pageWidth)), std::max(1, px(geometry_.pageHeight)));
     picDruck_->show();
@@ -456,12 +458,15 @@ void frmDruck::zoomLostFocus()
     const ZoomEntry entry = checkZoomEntry(text);
     if (!entry.accepted) {
         ctx_.platform.message(QString::fromUtf8(kMsgZoomRange));
+        const QSignalBlocker quiet(cmbSize_);
         cmbSize_->setCurrentText(zoomTextAtFocus_);
         return;
     }
-    if (entry.text != text) cmbSize_->setCurrentText(entry.text);
-    if (entry.text == zoomTextAtFocus_ && activated_ && picDruck_->isVisible()) return;
-    redrawPreview();
+    if (entry.text != text) {
+        const QSignalBlocker quiet(cmbSize_);
+        cmbSize_->setCurrentText(entry.text);
+    }
+    if (entry.text != drawnZoomText_) redrawPreview();
 }
 
 void frmDruck::orientationChosen(int index)

@@ -147,6 +147,7 @@ private:
     double baseFontSize_ = 12.0;
     bool baseBold_ = true;
     QString zoomTextAtFocus_;
+    QString drawnZoomText_;  // the zoom text of the page shown
     QSize loadSize_;
     int pageDraws_ = 0;
 

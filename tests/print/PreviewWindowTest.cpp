@@ -1,0 +1,497 @@
+// The preview window with the class register, driven as the teacher uses it:
+// opening from the class, zoom entry, paper orientation, paging, the absence and
+// calendar entry dialogs from the page, printing into a PDF file, several windows.
+
+#include "ClassRegister.h"
+#include "DataAccess.h"
+#include "DrawTarget.h"
+#include "EventDialog.h"
+#include "FehlZeitDialog.h"
+#include "Openers.h"
+#include "PrintOpeners.h"
+#include "PrinterOps.h"
+#include "Recordset.h"
+#include "RegisterStick.h"
+#include "frmDruck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace quorvan;
+using namespace quorvan::test;
+
+namespace {
+
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool isDark(QRgb c) { return qGray(c) < 110 && !isRed(c); }
+
+int countIn(const QImage& img, const QRect& r, bool (*pred)(QRgb))
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += pred(img.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Start positions of dark runs along a row (or a column) of the image.
+QList<int> darkRuns(const QImage& img, int fixed, int from, int to, bool alongRow)
+{
+    QList<int> runs;
+    bool in = false;
+    for (int i = from; i < to; ++i) {
+        const QRgb c = alongRow ? img.pixel(i, fixed) : img.pixel(fixed, i);
+        const bool dark = qGray(c) < 128 && !isRed(c);
+        if (dark && !in) runs << i;
+        in = dark;
+    }
+    return runs;
+}
+
+// Runs the action on the modal dialog of type T as soon as it is shown.
+template <class T>
+void whenModal(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dlg);
+        }
+    });
+    timer->start();
+}
+
+// The pixel rectangle of a register cell on the screen page.
+QRect cellPixels(const ClassRegister& reg, int column, int row, int inset = 3)
+{
+    const PageGeometry& g = reg.geometry();
+    const double cell = reg.cellSize();
+    const double x = g.marginLeft + g.nameColumnWidth + (column - 1) * cell;
+    const double y = g.marginTop + row * cell;
+    return QRect(int(x / 15) + inset, int(y / 15) + inset, int(cell / 15) - 2 * inset, int(cell / 15) - 2 * inset);
+}
+
+QList<frmDruck*> previews()
+{
+    QList<frmDruck*> list;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) list << p;
+    return list;
+}
+
+}  // namespace
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RegisterStick> data;
+    int classId = 0;
+
+    AppContext& ctx() { return data->ctx(); }
+    frmDruck* openRegister(int id)
+    {
+        const auto before = previews();
+        ctx().handOver.selectedClassId = id;
+        ctx().service<Openers>().classRegister();
+        for (frmDruck* w : previews())
+            if (!before.contains(w)) return w;
+        return nullptr;
+    }
+    void zoomTo(frmDruck* w, const QString& text)
+    {
+        QLineEdit* edit = w->cmbSize()->lineEdit();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit, &in);
+        w->cmbSize()->setCurrentText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+    }
+    void rightClickCell(frmDruck* w, int column, int row)
+    {
+        const QRect r = cellPixels(*w->classRegister(), column, row, 0);
+        QTest::mouseRelease(w->picDruck(), Qt::RightButton, {}, r.center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        data = std::make_unique<RegisterStick>();
+        registerPrintOpeners(ctx());
+        classId = data->addStandardClass();
+        data->addPupils(classId, 12);
+    }
+
+    void cleanup()
+    {
+        for (frmDruck* w : previews()) delete w;
+        data.reset();
+    }
+
+    void opensOnlyForAClassWithLessons()
+    {
+        const int idle = data->addClass(QStringLiteral("Ohne"), {0, 0, 0, 0, 0, 0}, QDate(2023, 8, 1), QDate(2024, 6, 20));
+        QVERIFY(!openRegister(idle));
+        QCOMPARE(data->platform().lastMessage(),
+                 QString::fromUtf8("Es kann kein Klassenbuch gezeigt werden, da keine Unterrichtsstunden für MO bis SA "
+                                   "gespeichert wurden."));
+        QCOMPARE(data->platform().messages.back().icon, MsgIcon::Information);
+
+        frmDruck* w = openRegister(classId);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Klassenbuch"));
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("Seitenbreite"));
+        QCOMPARE(w->cmbSize()->count(), 10);
+        QCOMPARE(w->cmbOrientation()->currentText(), QStringLiteral("Hoch"));
+        QCOMPARE(w->dtPicker1()->date(), QDate(2024, 3, 15));
+        QCOMPARE(w->txtAnzahlTage()->text(), QStringLiteral("11"));
+        QVERIFY(w->dtPicker1()->isVisible() && w->btnUnterrichtsAusfall()->isVisible());
+        QVERIFY(!w->btnUnterrichtsAusfall()->isEnabled());
+        for (int i = 0; i < 4; ++i) QVERIFY(w->btnJM(i)->isVisible() && w->btnNamen(i)->isVisible());
+        QVERIFY(!w->btnJM(4)->isVisible());
+        QCOMPARE(w->btnButton(0)->toolTip(), QStringLiteral("Fenster schliessen"));
+        QCOMPARE(w->btnButton(1)->toolTip(), QStringLiteral("Drucken"));
+        QVERIFY(!w->btnJM(0)->icon().isNull());
+        QCOMPARE(int(w->dayLabels().size()), 11);
+        QCOMPARE(w->baseFontSize(), 12.0);
+        // "Seitenbreite": the page fills 95 % of the container's width.
+        QVERIFY(qAbs(w->picDruck()->width() - 0.95 * w->picContainer()->width()) <= 1.0);
+        // The page starts 100 twips into the container, its shadow beside it.
+        QCOMPARE(w->picDruck()->pos(), QPoint(7, 7));
+        const QImage area = w->picContainer()->grab().toImage();
+        const QRect page = w->picDruck()->geometry();
+        QVERIFY(qGray(area.pixel(page.right() + 1, page.top() + 50)) < 20);
+        QVERIFY(qGray(area.pixel(page.right() + 20, page.top() + 50)) > 150);
+        // The shrunk window snaps back to its load size.
+        const QSize load = w->size();
+        w->resize(load - QSize(200, 100));
+        QCOMPARE(w->size(), load);
+        QVERIFY(data->platform().messages.size() == 1);
+    }
+
+    void zoomEntryIsCheckedAndCompleted()
+    {
+        frmDruck* w = openRegister(classId);
+        const int draws = w->pageDrawCount();
+        zoomTo(w, QStringLiteral("250"));
+        QCOMPARE(data->platform().lastMessage(),
+                 QString::fromUtf8("Der Prozentwert für die Ansicht muss zwischen 10% und 200% liegen."));
+        QCOMPARE(data->platform().messages.back().icon, MsgIcon::None);
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("Seitenbreite"));
+        QCOMPARE(w->pageDrawCount(), draws);  // nothing redrawn
+
+        zoomTo(w, QStringLiteral("80"));
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("80%"));
+        QCOMPARE(w->zoomFactor(), 0.8);
+        QCOMPARE(w->picDruck()->width(), qRound(11906 * 0.8 / 15));
+        QCOMPARE(w->classRegister()->geometry().marginLeft, 800.0);
+        zoomTo(w, QStringLiteral("10"));
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("10%"));
+        QCOMPARE(data->platform().messages.size(), size_t(1));
+
+        // A list entry redraws at once; "Ganze Seite" is limited by the height here.
+        w->cmbSize()->setCurrentIndex(0);
+        Q_EMIT w->cmbSize()->activated(0);
+        QCOMPARE(w->zoomFactor(), 2.0);
+        w->cmbSize()->setCurrentIndex(9);
+        Q_EMIT w->cmbSize()->activated(9);
+        QVERIFY(qAbs(w->picDruck()->height() - 0.95 * w->picContainer()->height()) <= 1.0);
+    }
+
+    void landscapeSwapsThePage()
+    {
+        frmDruck* w = openRegister(classId);
+        w->cmbSize()->setCurrentIndex(3);  // 100 %
+        Q_EMIT w->cmbSize()->activated(3);
+        QCOMPARE(w->picDruck()->size(), QSize(794, 1123));
+        w->cmbOrientation()->setCurrentIndex(1);
+        Q_EMIT w->cmbOrientation()->activated(1);
+        QCOMPARE(w->picDruck()->size(), QSize(1123, 794));
+        QCOMPARE(getPrinterOrientation(ctx()), kLandscape);
+    }
+
+    void pagingButtonsAndDayCount()
+    {
+        frmDruck* w = openRegister(classId);
+        QTest::mouseClick(w->btnJM(2), Qt::LeftButton);
+        QCOMPARE(w->dtPicker1()->date(), QDate(2024, 3, 18));
+        QCOMPARE(w->dayLabels().front()->property("Tag").toString(), QStringLiteral("D:18.03.2024"));
+        // A date typed into the picker takes effect with the next redraw.
+        w->dtPicker1()->setDate(QDate(2024, 3, 12));
+        QCOMPARE(w->dayLabels().front()->property("Tag").toString(), QStringLiteral("D:18.03.2024"));
+        QTest::mouseClick(w->upDown1(true), Qt::LeftButton);
+        QCOMPARE(w->txtAnzahlTage()->text(), QStringLiteral("12"));
+        QCOMPARE(int(w->dayLabels().size()), 12);
+        QCOMPARE(w->dayLabels().front()->property("Tag").toString(), QStringLiteral("D:14.03.2024"));
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
+        QCOMPARE(w->classRegister()->firstPupilRow(), 2);
+        QTest::mouseClick(w->btnJM(0), Qt::LeftButton);
+        QCOMPARE(w->dtPicker1()->date(), QDate(2023, 8, 1));
+    }
+
+    void typicalRequestRecordsALateArrival()
+    {
+        frmDruck* w = openRegister(classId);
+        ClassRegister* reg = w->classRegister();
+        const QRect cell = cellPixels(*reg, 2, 3);  // 21.03.2024, third pupil
+        QCOMPARE(countIn(w->pageBitmap().toImage(), cell, isDark), 0);
+
+        bool saw = false;
+        whenModal<frmFehlZeit>([&](frmFehlZeit* dlg) {
+            saw = true;
+            QCOMPARE(dlg->dayPicker()->date(), QDate(2024, 3, 21));
+            QVERIFY(!dlg->dayPicker()->isEnabled());
+            dlg->amountField(0)->setText(QStringLiteral("15"));
+            dlg->minutesOption(0)->setChecked(true);
+            dlg->excusedBox(0)->setChecked(true);
+            dlg->reasonBox(0)->setCurrentIndex(3);  // Krankheit, K
+            QTest::mouseClick(dlg->saveButton(), Qt::LeftButton);
+        });
+        rightClickCell(w, 2, 3);
+        QVERIFY(saw);
+        QCOMPARE(ctx().handOver.selectedPupilId, reg->pupils()[2].id);
+        QCOMPARE(ctx().handOver.presetAbsenceDate, QDate(2024, 3, 21));
+
+        // The record is stored and logged, and the cell shows the mark.
+        Recordset rs(ctx().db, QString::fromUtf8("SELECT * FROM t_Gefehlt WHERE SchülerID = ") +
+                                   QString::number(reg->pupils()[2].id));
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.value(QStringLiteral("AnfAnzahl")).toInt(), 15);
+        QVERIFY(ctx().undo.caption().contains(QStringLiteral("Gefehlt")));
+        const QImage page = w->pageBitmap().toImage();
+        QVERIFY(countIn(page, cell, isDark) > 30);
+        QCOMPARE(countIn(page, cellPixels(*reg, 2, 2), isDark), 0);
+        QCOMPARE(countIn(page, cellPixels(*reg, 3, 3), isDark), 0);
+
+        // Right clicks outside pupils' cells open nothing.
+        rightClickCell(w, 2, 13);  // below the last pupil
+        QTest::mouseRelease(w->picDruck(), Qt::LeftButton, {}, cellPixels(*reg, 2, 3).center());
+        QCOMPARE(rs.recordCount(), 1);
+    }
+
+    void dayHeadingsOfferCalendarEntries()
+    {
+        data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);
+        frmDruck* w = openRegister(classId);
+        w->dtPicker1()->setDate(QDate(2024, 3, 12));
+        w->redrawPreview();
+        auto label = [&](int i) { return w->dayLabels()[size_t(i)]; };
+        QCOMPARE(label(2)->property("Tag").toString(), QStringLiteral("H:21.03.2024"));
+        QCOMPARE(label(2)->toolTip(), QString::fromUtf8("Beginn später"));
+        QCOMPARE(label(5)->property("Tag").toString(), QStringLiteral("F:01.04.2024"));
+        QCOMPARE(label(5)->toolTip(), QStringLiteral("Ostermontag"));
+        QVERIFY(qAbs(label(5)->height() - (w->picDruck()->height() - 3000 * w->zoomFactor() / 15)) <= 1);
+
+        // A holiday gives no menu; a partial cancellation offers show/change and delete.
+        QTest::mouseRelease(label(5), Qt::RightButton, {}, QPoint(3, 3));
+        QVERIFY(!w->mnuPopUp()->isVisible());
+        QTest::mouseRelease(label(2), Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(w->mnuPopUp()->isVisible());
+        auto actions = w->mnuPopUp()->actions();
+        QVERIFY(!actions[0]->isEnabled() && actions[1]->isEnabled() && actions[2]->isEnabled());
+        QCOMPARE(ctx().handOver.eventDialogDate, QDate(2024, 3, 21));
+        QCOMPARE(ctx().handOver.searchSelectionClassId, classId);
+        w->mnuPopUp()->hide();
+
+        // An ordinary day: only a new entry; saving it frees the day for this class.
+        QTest::mouseRelease(label(0), Qt::RightButton, {}, QPoint(3, 3));
+        QVERIFY(actions[0]->isEnabled() && !actions[1]->isEnabled() && !actions[2]->isEnabled());
+        w->mnuPopUp()->hide();
+        whenModal<frmEvent>([](frmEvent* dlg) {
+            dlg->descriptionField()->setText(QStringLiteral("Projekttag"));
+            QTest::mouseClick(dlg->saveButton(), Qt::LeftButton);
+        });
+        actions[0]->trigger();
+        QCOMPARE(ctx().handOver.selectedDays.size(), size_t(1));
+        QCOMPARE(label(0)->property("Tag").toString(), QStringLiteral("V:14.03.2024"));
+        QCOMPARE(label(0)->toolTip(), QStringLiteral("Projekttag"));
+        Recordset rs(ctx().db, QStringLiteral("SELECT * FROM t_Event WHERE KlassenID = ") + QString::number(classId));
+        QCOMPARE(rs.recordCount(), 2);
+    }
+
+    void namesMenuMovesThePupilOfTheClickedRow()
+    {
+        frmDruck* w = openRegister(classId);
+        ClassRegister* reg = w->classRegister();
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);  // rows now start with pupil 2
+        const QString second = reg->pupils()[1].caption;
+        const QString third = reg->pupils()[2].caption;
+        const PageGeometry& g = reg->geometry();
+        const QPoint name(int((g.marginLeft + 100) / 15), int((g.marginTop + 1.5 * reg->cellSize()) / 15));
+        QTest::mouseRelease(w->picDruck(), Qt::RightButton, {}, name);
+        QVERIFY(w->mnuSchueler()->isVisible());
+        const auto actions = w->mnuSchueler()->actions();
+        QVERIFY(!actions[0]->isEnabled() && actions[1]->isEnabled());
+        w->mnuSchueler()->hide();
+        actions[1]->trigger();
+        QCOMPARE(reg->pupils()[1].caption, third);
+        QCOMPARE(reg->pupils()[2].caption, second);
+        // The last shown row cannot move down.
+        const QPoint last(name.x(), int((g.marginTop + 11.5 * reg->cellSize()) / 15));
+        QTest::mouseRelease(w->picDruck(), Qt::RightButton, {}, last);
+        QVERIFY(actions[0]->isEnabled() && !actions[1]->isEnabled());
+        w->mnuSchueler()->hide();
+    }
+
+    void printsTheSameGridIntoAPdfFile()
+    {
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath(QStringLiteral("klassenbuch.pdf"));
+        ctx().service<ProgramPrinter>().printer()->setOutputFileName(pdf);
+        frmDruck* w = openRegister(classId);
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
+
+        // A cancelled printer dialog prints nothing and says nothing.
+        data->platform().printerAccepts = false;
+        QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(data->platform().messages.empty());
+
+        data->platform().printerAccepts = true;
+        QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
+        QCOMPARE(data->platform().lastMessage(), QStringLiteral("Druckvorgang wurde gestartet..."));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(w->classRegister()->firstPupilRow(), 1);  // printed from the first pupil
+
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
+                                              tmp.filePath(QStringLiteral("seite"))});
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList pages = QDir(tmp.path()).entryList({QStringLiteral("seite*.png")});
+        QCOMPARE(pages.size(), 1);
+        const QImage printed(tmp.filePath(pages.front()));
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        printed.save(QStringLiteral("/tmp/shots/register_printed.png"));
+
+        // The same routine at zoom 1 on an image of the screen's scale.
+        ClassRegister reg(ctx(), classId);
+        reg.load();
+        reg.setStartDate(w->dtPicker1()->date());
+        const QImage screen = renderReport(reg, kA4, 1.0);
+        QVERIFY(qAbs(printed.width() - screen.width()) <= 1 && qAbs(printed.height() - screen.height()) <= 1);
+        const PageGeometry& g = reg.geometry();
+        // An empty row below the pupils: the vertical lines; a day column: the horizontal lines.
+        const int emptyRow = int((g.marginTop + 14.5 * reg.cellSize()) / 15);
+        const int dayColumn = int((g.marginLeft + g.nameColumnWidth + 0.5 * reg.cellSize()) / 15);
+        const QList<int> vs = darkRuns(screen, emptyRow, 40, screen.width() - 40, true);
+        const QList<int> vp = darkRuns(printed, emptyRow, 40, screen.width() - 40, true);
+        const QList<int> hs = darkRuns(screen, dayColumn, int(g.marginTop / 15) + 40, screen.height() - 100, false);
+        const QList<int> hp = darkRuns(printed, dayColumn, int(g.marginTop / 15) + 40, screen.height() - 100, false);
+        QCOMPARE(vs.size(), 13);  // frame, name column, 10 day lines, frame
+        QCOMPARE(vp.size(), vs.size());
+        QCOMPARE(hp.size(), hs.size());
+        for (int i = 0; i < vs.size(); ++i) QVERIFY2(qAbs(vs[i] - vp[i]) <= 1, qPrintable(QString::number(i)));
+        for (int i = 0; i < hs.size(); ++i) QVERIFY2(qAbs(hs[i] - hp[i]) <= 1, qPrintable(QString::number(i)));
+        // The pupils' names are printed as on the screen: dark pixels in the first pupil row.
+        const QRect firstName(int(g.marginLeft / 15) + 5, int((g.marginTop + reg.cellSize()) / 15) + 3,
+                              int(g.nameColumnWidth / 15) - 10, int(reg.cellSize() / 15) - 6);
+        QVERIFY(countIn(printed, firstName, isDark) > 30);
+    }
+
+    void severalWindowsKeepTheirOwnState()
+    {
+        const int other = data->addClass(QStringLiteral("Parallel"), {0, 5, 0, 0, 5, 0}, QDate(2023, 8, 1),
+                                         QDate(2024, 6, 20));
+        data->addPupils(other, 3);
+        frmDruck* a = openRegister(classId);
+        frmDruck* b = openRegister(other);
+        QVERIFY(a && b && a != b);
+        QCOMPARE(previews().size(), 2);
+        zoomTo(a, QStringLiteral("50"));
+        b->cmbOrientation()->setCurrentIndex(1);
+        Q_EMIT b->cmbOrientation()->activated(1);
+        QTest::mouseClick(b->btnJM(2), Qt::LeftButton);
+
+        QCOMPARE(a->cmbSize()->currentText(), QStringLiteral("50%"));
+        QCOMPARE(b->cmbSize()->currentText(), QStringLiteral("Seitenbreite"));
+        QCOMPARE(a->classRegister()->pupilCount(), 12);
+        QCOMPARE(b->classRegister()->pupilCount(), 3);
+        QCOMPARE(a->dtPicker1()->date(), QDate(2024, 3, 15));
+        QCOMPARE(b->dtPicker1()->date(), QDate(2024, 3, 19));  // Tuesday after Friday 15.03.
+        // Each page follows its own paper orientation, also after the other window turned the printer.
+        a->redrawPreview();
+        QVERIFY(a->picDruck()->height() > a->picDruck()->width());
+        b->redrawPreview();
+        QVERIFY(b->picDruck()->width() > b->picDruck()->height());
+        a->close();
+        QCOMPARE(previews().size(), 1);
+    }
+
+    void screenshots()
+    {
+        data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);
+        data->addEvent(QString::fromUtf8("Pädagogischer Tag"), 0, QDate(2024, 4, 11), QDate(2024, 4, 11));
+        const auto pupils = readNameList(ctx().db, ctx().scrambler, Tables::Schueler,
+                                         QStringLiteral("WHERE KlassenID = ") + QString::number(classId));
+        auto absence = [&](int pupil, QDate d) {
+            AbsenceRecord r;
+            r.pupilId = pupils[size_t(pupil)].id;
+            r.date = d;
+            return r;
+        };
+        AbsenceRecord r = absence(0, QDate(2024, 3, 14));
+        r.wholeDay = true;
+        r.anfExcused = true;
+        r.anfReasonId = 4;
+        data->addAbsence(r);
+        r = absence(2, QDate(2024, 3, 18));
+        r.anfAmount = 15;
+        r.anfExcused = true;
+        r.anfReasonId = 6;
+        data->addAbsence(r);
+        r = absence(4, QDate(2024, 3, 28));
+        r.endAmount = 2;
+        r.endLessons = true;
+        data->addAbsence(r);
+        r = absence(7, QDate(2024, 3, 18));
+        r.anfAmount = 1;
+        r.anfLessons = true;
+        r.endAmount = 30;
+        r.anfExcused = r.endExcused = true;
+        r.anfReasonId = 1;
+        r.endReasonId = 2;
+        data->addAbsence(r);
+        r = absence(7, QDate(2024, 4, 4));
+        r.wholeDay = true;
+        data->addAbsence(r);
+
+        frmDruck* w = openRegister(classId);
+        w->resize(1000, 820);
+        w->dtPicker1()->setDate(QDate(2024, 3, 12));
+        w->redrawPreview();
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_seitenbreite.png")));
+        zoomTo(w, QStringLiteral("200%"));
+        QCOMPARE(w->zoomFactor(), 2.0);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200.png")));
+        w->hScroll1()->setValue(100);
+        w->vScroll1()->setValue(100);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200_scrolled.png")));
+        w->pageBitmap().save(QStringLiteral("/tmp/shots/register_page_200.png"));
+    }
+};
+
+QTEST_MAIN(PreviewWindowTest)
+#include "PreviewWindowTest.moc"
