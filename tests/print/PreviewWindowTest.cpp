@@ -201,9 +201,15 @@ private Q_SLOTS:
         QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("Seitenbreite"));
         QCOMPARE(w->pageDrawCount(), draws);  // nothing redrawn
 
+        w->cmbSize()->setCurrentIndex(3);
+        Q_EMIT w->cmbSize()->activated(3);
+        const double boldNames = w->classRegister()->geometry().nameColumnWidth - 6 * 15;
         zoomTo(w, QStringLiteral("80"));
         QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("80%"));
         QCOMPARE(w->zoomFactor(), 0.8);
+        // Below 100 % the screen font is not bold: the names are narrower than scaled bold ones.
+        const double plainNames = w->classRegister()->geometry().nameColumnWidth - 6 * 15;
+        QVERIFY(plainNames / 0.8 < boldNames * 0.97);
         QCOMPARE(w->picDruck()->width(), qRound(11906 * 0.8 / 15));
         QCOMPARE(w->classRegister()->geometry().marginLeft, 800.0);
         zoomTo(w, QStringLiteral("10"));
@@ -408,6 +414,33 @@ private Q_SLOTS:
         const QRect firstName(int(g.marginLeft / 15) + 5, int((g.marginTop + reg.cellSize()) / 15) + 3,
                               int(g.nameColumnWidth / 15) - 10, int(reg.cellSize() / 15) - 6);
         QVERIFY(countIn(printed, firstName, isDark) > 30);
+    }
+
+    void printingErrorsAndAMissingPrinter()
+    {
+        // A file that cannot be written: the shared printer error message.
+        ctx().service<ProgramPrinter>().printer()->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+        frmDruck* w = openRegister(classId);
+        QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
+        QCOMPARE(data->platform().messages.size(), size_t(1));
+        QCOMPARE(data->platform().messages.back().title, QStringLiteral("Druckerfehler"));
+        QCOMPARE(data->platform().messages.back().icon, MsgIcon::Critical);
+        QVERIFY(data->platform().lastMessage().startsWith(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten \r\nFehler: ")));
+        w->close();
+
+        // No printer at all: the window still opens on 12240 x 15840 twips, and printing does nothing.
+        data->platform().messages.clear();
+        ctx().service<ProgramPrinter>().setUnavailable(true);
+        w = openRegister(classId);
+        QVERIFY(w);
+        QVERIFY(data->platform().sawMessage(QStringLiteral("Es ist kein Druckertreiber installiert.")));
+        QCOMPARE(data->platform().messages.back().title, QStringLiteral("Drucker fehlt"));
+        w->cmbSize()->setCurrentIndex(3);
+        Q_EMIT w->cmbSize()->activated(3);
+        QCOMPARE(w->picDruck()->size(), QSize(816, 1056));
+        const size_t shown = data->platform().messages.size();
+        QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
+        QCOMPARE(data->platform().messages.size(), shown);
     }
 
     void severalWindowsKeepTheirOwnState()

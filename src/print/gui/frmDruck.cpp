@@ -493,8 +493,7 @@ void frmDruck::printReport()
     auto& programPrinter = ctx_.service<ProgramPrinter>();
     QPrinter* printer = programPrinter.printer();
     if (!printer) return;
-    const int orientation = getPrinterOrientation(ctx_);
-    if (orientation) printer->setPageOrientation(orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The dialog starts from the printer's present orientation; the window's choice wins afterwards.
     if (!ctx_.platform.askPrinter(*printer)) {
         redrawPage();
         return;
