@@ -58,6 +58,14 @@ void PaneHost::clickButton(const char* objectName) const
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+void PaneHost::clickUpDown(int day, bool up) const
+{
+    auto* ud = pane_->findChild<QWidget*>(QStringLiteral("UpDown1_%1").arg(day));
+    if (!ud) qFatal("no UpDown1_%d", day);
+    auto* b = ud->findChild<QAbstractButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
 void PaneHost::type(const char* objectName, const QString& text) const
 {
     auto* e = find<QLineEdit>(objectName);
@@ -65,7 +73,18 @@ void PaneHost::type(const char* objectName, const QString& text) const
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
+    typeInto(e, text);
+}
+
+void typeInto(QWidget* w, const QString& text)
+{
+    // Key by key, also for characters beyond ASCII.
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 QStringList PaneHost::children(const QStringList& path) const

@@ -14,6 +14,9 @@ class QTreeWidgetItem;
 
 namespace quorvan::test {
 
+// Types the text into the widget key by key.
+void typeInto(QWidget* w, const QString& text);
+
 class PaneHost {
 public:
     explicit PaneHost(AppContext& ctx);
@@ -28,6 +31,8 @@ public:
     void click(QTreeWidgetItem* item) const;
     void click(const QStringList& path) const { click(node(path)); }
     void clickButton(const char* objectName) const;
+    // A click on the up or down button of UpDown1(day).
+    void clickUpDown(int day, bool up) const;
     // Replaces a text box's text by typing.
     void type(const char* objectName, const QString& text) const;
     template <class T>

@@ -1,0 +1,383 @@
+// The navigation tree: its shape and the overview texts, records created
+// through the panels and found in order, the heading, the unsaved-changes
+// question, stale nodes and the context menus with their hand-over values.
+
+#include "NavTree.h"
+#include "Openers.h"
+#include "PaneHost.h"
+#include "Seed.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace quorvan;
+using namespace quorvan::test;
+
+namespace {
+const QString kKlasse = QStringLiteral("Klasse");
+const QString kSchueler = QStringLiteral("Schüler");
+const QString kBetrieb = QStringLiteral("Betrieb");
+const QString kBeruf = QStringLiteral("Beruf");
+
+QStringList visibleActions(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) out << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (aus)"));
+    return out;
+}
+
+QAction* action(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+}  // namespace
+
+class NavTreeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void emptyDatabaseShowsNewNodesAndOverviewTexts();
+    void recordsCreatedThroughThePanelsAppearInOrder();
+    void headingShowsAnAmpersandAsItIs();
+    void unsavedChangesAreAskedForBeforeAnotherNodeOpens();
+    void nodeOfADeletedRecordRebuildsTheTree();
+    void contextMenusFollowTheNodeAndSetTheHandOverValues();
+    void overviewButtonsOpenTheNewRecordNodes();
+};
+
+void NavTreeTest::emptyDatabaseShowsNewNodesAndOverviewTexts()
+{
+    TestStick stick;
+    PaneHost host(*stick.ctx);
+    auto* tv = host.pane().tree();
+    QCOMPARE(tv->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    QCOMPARE(root->text(0), QStringLiteral("Daten"));
+    QVERIFY(root->isExpanded());
+    QCOMPARE(host.children({}), (QStringList{kKlasse, kSchueler, kBetrieb, kBeruf}));
+    QCOMPARE(host.children({kKlasse}), QStringList{QStringLiteral(" Neue Klasse")});
+    QCOMPARE(host.children({kSchueler}), QStringList{QStringLiteral(" Neuer Schüler")});
+    QCOMPARE(host.children({kBetrieb}), QStringList{QStringLiteral(" Neuer Betrieb")});
+    QCOMPARE(host.children({kBeruf}), QStringList{QStringLiteral(" Neuer Beruf")});
+    for (int i = 0; i < 4; ++i) QVERIFY(!root->child(i)->isExpanded());
+    QCOMPARE(tv->currentItem(), root);
+
+    QVERIFY(host.find<QFrame>("Picture1_4")->isVisible());
+    QCOMPARE(host.find<QLabel>("lblUeberschrift")->text(), QStringLiteral("Daten"));
+    QCOMPARE(host.find<QPushButton>("Command1_0")->text(),
+             QStringLiteral("Es sind noch keine Klassen angelegt.\nBitte zu Beginn mindestens eine neue Klasse anlegen."));
+    QCOMPARE(host.find<QPushButton>("Command1_1")->text(), QStringLiteral("Es sind noch keine Schüler angelegt."));
+    QCOMPARE(host.find<QPushButton>("Command1_2")->text(),
+             QStringLiteral("Es sind noch keine Betriebe angelegt.\nBitte zu Beginn mindestens einen neuen Betrieb anlegen."));
+    QCOMPARE(host.find<QPushButton>("Command1_3")->text(),
+             QStringLiteral("Es sind noch keine Berufe angelegt.\nBitte zu Beginn mindestens einen neuen Beruf anlegen."));
+    // From top to bottom: Beruf, Betrieb, Klasse, Schüler.
+    QVERIFY(host.find<QPushButton>("Command1_3")->y() < host.find<QPushButton>("Command1_2")->y());
+    QVERIFY(host.find<QPushButton>("Command1_2")->y() < host.find<QPushButton>("Command1_0")->y());
+    QVERIFY(host.find<QPushButton>("Command1_0")->y() < host.find<QPushButton>("Command1_1")->y());
+    QVERIFY(!host.find<QToolButton>("btnSave")->isVisible());
+    QVERIFY(!host.find<QToolButton>("btnDelete")->isVisible());
+    QCOMPARE(host.pane().helpKeyword(), QStringLiteral("Übersicht"));
+    host.shot(QStringLiteral("tree_empty"));
+}
+
+void NavTreeTest::recordsCreatedThroughThePanelsAppearInOrder()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    auto& p = stick.platform;
+    PaneHost host(c);
+    auto* save = host.find<QToolButton>("btnSave");
+
+    for (const QString& name : {QStringLiteral("e1b"), QStringLiteral("E1A")}) {
+        host.click({kKlasse, QStringLiteral(" Neue Klasse")});
+        QVERIFY(save->isVisible());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!host.find<QToolButton>("btnDelete")->isVisible());
+        host.type("txtDaten_0", name);
+        QVERIFY(save->isEnabled());
+        QVERIFY(host.pane().dataChanged());
+        host.find<QDateEdit>("DTPicker1_1")->setDate(QDate(2025, 7, 31));
+        host.clickUpDown(0, true);
+        host.clickButton("btnSave");
+        QCOMPARE(p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+        QCOMPARE(p.messages.back().title, QStringLiteral("Speichern"));
+        // A new record rebuilds the tree, which shows the overview.
+        QVERIFY(host.find<QFrame>("Picture1_4")->isVisible());
+    }
+    QCOMPARE(host.children({kKlasse}), (QStringList{QStringLiteral(" Neue Klasse"), QStringLiteral("E1A"),
+                                                    QStringLiteral("e1b")}));
+
+    host.click({kBeruf, QStringLiteral(" Neuer Beruf")});
+    host.type("txtDaten_1", QStringLiteral("Koch"));
+    host.clickButton("btnSave");
+    host.click({kBetrieb, QStringLiteral(" Neuer Betrieb")});
+    host.type("txtDaten_2", QStringLiteral("Zange AG"));
+    host.type("txtDaten_9", QStringLiteral("Bremen"));
+    host.clickButton("btnSave");
+    QCOMPARE(host.children({kBeruf}), (QStringList{QStringLiteral(" Neuer Beruf"), QStringLiteral("Koch")}));
+    QCOMPARE(host.children({kBetrieb}), (QStringList{QStringLiteral(" Neuer Betrieb"), QStringLiteral("Zange AG")}));
+
+    for (const auto& [name, first] : {std::pair{QStringLiteral("müller"), QStringLiteral("Hans")},
+                                      std::pair{QStringLiteral("Maier"), QStringLiteral("Eva")}}) {
+        host.pane().newRecord(kSchueler);
+        QCOMPARE(host.find<QComboBox>("cmbDaten_0")->currentText(), QStringLiteral("E1A"));
+        QCOMPARE(host.find<QComboBox>("cmbDaten_1")->currentText(), QStringLiteral("Zange AG"));
+        QCOMPARE(host.find<QComboBox>("cmbDaten_2")->currentText(), QStringLiteral("Koch"));
+        QCOMPARE(host.find<QDateEdit>("DTPicker1_3")->date(), QDate(2025, 7, 31));  // the class's last day
+        host.type("txtDaten_3", name);
+        host.type("txtDaten_4", first);
+        host.type("txtDaten_13", QStringLiteral("m"));
+        QVERIFY(host.find<QToolButton>("btnSave")->isEnabled());
+        host.clickButton("btnSave");
+        QCOMPARE(p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+    }
+    const QStringList pupils = {QStringLiteral("Maier, Eva"), QStringLiteral("müller, Hans")};
+    QCOMPARE(host.children({kSchueler}), QStringList{QStringLiteral(" Neuer Schüler")} + pupils);
+    QCOMPARE(host.children({kKlasse, QStringLiteral("E1A")}), pupils);
+    QCOMPARE(host.children({kKlasse, QStringLiteral("e1b")}), QStringList{});
+    QCOMPARE(host.children({kBetrieb, QStringLiteral("Zange AG")}), pupils);
+    QCOMPARE(host.children({kBeruf, QStringLiteral("Koch")}), pupils);
+    QCOMPARE(host.find<QPushButton>("Command1_1")->text(), QStringLiteral("Es sind zwei Schüler angelegt."));
+
+    // An existing record opens with its values; the save keeps it on screen.
+    host.click({kBetrieb, QStringLiteral("Zange AG"), QStringLiteral("Maier, Eva")});
+    QVERIFY(host.find<QFrame>("Picture1_1")->isVisible());
+    QCOMPARE(host.pane().currentTable(), kSchueler);
+    QCOMPARE(host.find<QLineEdit>("txtDaten_4")->text(), QStringLiteral("Eva"));
+    QCOMPARE(host.pane().helpKeyword(), kSchueler);
+    QVERIFY(host.find<QToolButton>("btnDelete")->isEnabled());
+    QVERIFY(!save->isEnabled());
+    host.type("txtDaten_4", QStringLiteral("Evelyn"));
+    host.clickButton("btnSave");
+    QVERIFY(host.find<QFrame>("Picture1_1")->isVisible());
+    QVERIFY(!host.pane().dataChanged());
+    // The tree keeps the old caption until the next rebuild.
+    QVERIFY(host.node({kSchueler, QStringLiteral("Maier, Eva")}));
+    host.pane().rebuildTree();
+    QVERIFY(host.node({kSchueler, QStringLiteral("Maier, Evelyn")}));
+}
+
+void NavTreeTest::headingShowsAnAmpersandAsItIs()
+{
+    TestStick stick;
+    seedFirm(*stick.ctx, QStringLiteral("Bauer & Söhne"));
+    PaneHost host(*stick.ctx);
+    host.click({kBetrieb, QStringLiteral("Bauer & Söhne")});
+    auto* heading = host.find<QLabel>("lblUeberschrift");
+    QCOMPARE(heading->text(), QStringLiteral("Bauer & Söhne"));
+    QCOMPARE(heading->textFormat(), Qt::PlainText);
+    QVERIFY(!heading->buddy());  // no mnemonic: the "&" is not taken as a shortcut
+    QCOMPARE(host.pane().helpKeyword(), kBetrieb);
+}
+
+void NavTreeTest::unsavedChangesAreAskedForBeforeAnotherNodeOpens()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    auto& p = stick.platform;
+    seedOccupation(c, QStringLiteral("Koch"));
+    seedOccupation(c, QStringLiteral("Bäcker"));
+    PaneHost host(c);
+    host.click({kBeruf, QStringLiteral("Koch")});
+    host.type("txtDaten_1", QStringLiteral("Küchenchef"));
+    const auto messagesBefore = p.messages.size();
+
+    p.answers = {MsgAnswer::Cancel};
+    host.click({kBeruf, QStringLiteral("Bäcker")});
+    QCOMPARE(p.messages.size(), messagesBefore + 1);
+    QCOMPARE(p.messages.back().text, QStringLiteral("Daten wurden verändert. Wollen Sie diese Daten speichern?"));
+    QCOMPARE(p.messages.back().buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(p.messages.back().title, QStringLiteral("Speichern?"));
+    QCOMPARE(host.pane().tree()->currentItem()->text(0), QStringLiteral("Koch"));
+    QCOMPARE(host.find<QLineEdit>("txtDaten_1")->text(), QStringLiteral("Küchenchef"));
+
+    // Keys move the selection like a click and meet the same question.
+    p.answers = {MsgAnswer::Cancel};
+    QTest::keyClick(host.pane().tree(), Qt::Key_Up);
+    QCOMPARE(p.messages.back().title, QStringLiteral("Speichern?"));
+    QCOMPARE(host.pane().tree()->currentItem()->text(0), QStringLiteral("Koch"));
+
+    p.answers = {MsgAnswer::Yes};
+    host.click({kBeruf, QStringLiteral("Bäcker")});
+    QCOMPARE(p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+    QCOMPARE(host.pane().tree()->currentItem()->text(0), QStringLiteral("Koch"));  // saved, not moved on
+    QVERIFY(!host.pane().dataChanged());
+
+    host.type("txtDaten_1", QStringLiteral("Koch"));
+    p.answers = {MsgAnswer::No};
+    host.click({kBeruf, QStringLiteral("Bäcker")});
+    QCOMPARE(host.pane().tree()->currentItem()->text(0), QStringLiteral("Bäcker"));
+    QCOMPARE(host.find<QLineEdit>("txtDaten_1")->text(), QStringLiteral("Bäcker"));
+    host.pane().rebuildTree();
+    QVERIFY(host.node({kBeruf, QStringLiteral("Küchenchef")}));  // the answer No kept the stored name
+}
+
+void NavTreeTest::nodeOfADeletedRecordRebuildsTheTree()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    seedFirm(c, QStringLiteral("Alt GmbH"));
+    seedFirm(c, QStringLiteral("Neu GmbH"));
+    PaneHost host(c);
+    host.node({kBetrieb})->setExpanded(true);
+    c.db.execute(QStringLiteral("DELETE * FROM t_Betrieb WHERE ID = 1"));  // as the list's delete leaves the tree
+    host.click({kBetrieb, QStringLiteral("Alt GmbH")});
+    QVERIFY(!host.node({kBetrieb, QStringLiteral("Alt GmbH")}));
+    QVERIFY(host.node({kBetrieb, QStringLiteral("Neu GmbH")}));
+    QVERIFY(host.find<QFrame>("Picture1_4")->isVisible());
+    QVERIFY(!host.pane().dataChanged());
+}
+
+void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    auto& h = c.handOver;
+    const int k = seedClass(c, QStringLiteral("E1A"), QDate(2024, 8, 1), QDate(2025, 7, 31), 6);
+    const int k0 = seedClass(c, QStringLiteral("Ohne Stunden"), QDate(2024, 8, 1), QDate(2025, 7, 31), 0);
+    const int b = seedOccupation(c, QStringLiteral("Koch"));
+    const int fNoMail = seedFirm(c, QStringLiteral("Ohne Post"), QStringLiteral("keine Adresse"));
+    const int fMail = seedFirm(c, QStringLiteral("Zange AG"), QStringLiteral("info@zange.de"));
+    const int pupil = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, fMail, b);
+    PaneHost host(c);
+    auto& pane = host.pane();
+
+    // Without openers the entries are there but disabled.
+    for (const QStringList& path : {QStringList{}, QStringList{kKlasse}, QStringList{kKlasse, QStringLiteral(" Neue Klasse")},
+                                    QStringList{kBetrieb}})
+        QVERIFY2(!pane.contextMenuFor(host.node(path)), qPrintable(path.join(QLatin1Char('/'))));
+    QMenu* m = pane.contextMenuFor(host.node({kSchueler}));
+    QVERIFY(m);
+    QCOMPARE(m->objectName(), QStringLiteral("mnuAuswertung"));
+    QCOMPARE(h.evaluationScopeKind, 1);
+    QCOMPARE(visibleActions(m), QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)")});
+
+    m = pane.contextMenuFor(host.node({kKlasse, QStringLiteral("E1A")}));
+    QCOMPARE(visibleActions(m), (QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)"),
+                                             QStringLiteral("Klassen&buch (aus)"),
+                                             QStringLiteral("&Unterrichtsausfall (aus)")}));
+    QCOMPARE(h.evaluationScopeKind, 0);
+    QCOMPARE(h.evaluationScopeId, k);
+    QCOMPARE(h.selectedClassId, k);
+
+    m = pane.contextMenuFor(host.node({kBetrieb, QStringLiteral("Ohne Post")}));
+    QCOMPARE(visibleActions(m), (QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)"),
+                                             QStringLiteral("&eMail an Betrieb (aus)"),
+                                             QStringLiteral("&Brief an Betrieb (aus)")}));
+    QCOMPARE(h.evaluationScopeKind, 2);
+    QCOMPARE(h.evaluationScopeId, fNoMail);
+    m = pane.contextMenuFor(host.node({kBeruf, QStringLiteral("Koch")}));
+    QCOMPARE(h.evaluationScopeKind, 3);
+    QCOMPARE(h.evaluationScopeId, b);
+
+    m = pane.contextMenuFor(host.node({kBeruf, QStringLiteral("Koch"), QStringLiteral("Meier, Anna")}));
+    QCOMPARE(m->objectName(), QStringLiteral("mnuFehlZeit"));
+    QCOMPARE(h.selectedPupilId, pupil);
+    QVERIFY(!action(m, QStringLiteral("&Vorlagen"))->isVisible());  // no templates in \Vorlagen
+
+    // With the windows wired, the entries call them with the hand-over values.
+    QStringList calls;
+    auto& op = c.service<Openers>();
+    op.absenceEvaluation = [&] { calls << QStringLiteral("evaluation %1/%2/%3").arg(h.evaluationScopeKind).arg(h.evaluationScopeId).arg(h.printPupilId); };
+    op.classRegister = [&] { calls << QStringLiteral("register %1").arg(h.selectedClassId); };
+    op.cancellationReport = [&] { calls << QStringLiteral("cancellations %1").arg(h.selectedClassId); };
+    op.mailToFirm = [&] { calls << QStringLiteral("mail firm %1").arg(h.evaluationScopeId); };
+    op.letterToFirm = [&] { calls << QStringLiteral("letter firm %1").arg(h.evaluationScopeId); };
+    op.absenceListing = [&] { calls << QStringLiteral("listing %1").arg(h.printPupilId); };
+    op.mailToPupil = [&] { calls << QStringLiteral("mail pupil %1").arg(h.selectedPupilId); };
+    op.mailToPupilsFirm = [&] { calls << QStringLiteral("mail pupil's firm %1").arg(h.selectedPupilId); };
+    op.letterToPupilsFirm = [&] { calls << QStringLiteral("letter pupil's firm %1").arg(h.selectedPupilId); };
+    op.letterToPupil = [&] { calls << QStringLiteral("letter pupil %1").arg(h.selectedPupilId); };
+    op.indexCard = [&] { calls << QStringLiteral("card ") + h.karteikartePupilKey; };
+    op.templateLetterToPupil = [&](const QString& t) { calls << QStringLiteral("template %1 %2").arg(t).arg(h.selectedPupilId); };
+    QDir().mkpath(c.folder(QStringLiteral("Vorlagen")));
+    QFile(c.folder(QStringLiteral("Vorlagen/Zeugnis.doc"))).open(QIODevice::WriteOnly);
+
+    m = pane.contextMenuFor(host.node({kBetrieb, QStringLiteral("Ohne Post")}));
+    QVERIFY(!action(m, QStringLiteral("&eMail an Betrieb"))->isEnabled());  // no "@"
+    m = pane.contextMenuFor(host.node({kBetrieb, QStringLiteral("Zange AG")}));
+    action(m, QStringLiteral("&eMail an Betrieb"))->trigger();
+    action(m, QStringLiteral("&Brief an Betrieb"))->trigger();
+    action(m, QStringLiteral("&Fehlzeitenauswertung"))->trigger();
+
+    // "Klassen&buch" works on the selected node, the other entries on the node under the pointer.
+    host.click({kKlasse, QStringLiteral("E1A")});
+    m = pane.contextMenuFor(host.node({kKlasse, QStringLiteral("Ohne Stunden")}));
+    action(m, QStringLiteral("&Unterrichtsausfall"))->trigger();
+    action(m, QStringLiteral("Klassen&buch"))->trigger();
+    host.click({kKlasse, QStringLiteral("Ohne Stunden")});
+    action(pane.contextMenuFor(host.node({kKlasse, QStringLiteral("Ohne Stunden")})), QStringLiteral("Klassen&buch"))->trigger();
+    QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Es kann kein Klassenbuch gezeigt werden, da keine "
+                                                          "Unterrichtsstunden für MO bis SA gespeichert wurden."));
+
+    host.click({kSchueler, QStringLiteral("Meier, Anna")});
+    m = pane.contextMenuFor(host.node({kSchueler, QStringLiteral("Meier, Anna")}));
+    QVERIFY(!action(m, QStringLiteral("&eMail an Schüler schicken"))->isEnabled());  // the pupil has no address
+    QVERIFY(action(m, QStringLiteral("eMail an &Betrieb schicken"))->isEnabled());
+    QVERIFY(action(m, QStringLiteral("&Vorlagen"))->isVisible());
+    action(m, QStringLiteral("eMail an &Betrieb schicken"))->trigger();
+    action(m, QStringLiteral("Brief an den &Betrieb"))->trigger();
+    action(m, QStringLiteral("Brief an &Schüler"))->trigger();
+    action(m, QStringLiteral("&Fehlzeitenauflistung"))->trigger();
+    action(m, QStringLiteral("&Karteikarte"))->trigger();
+    action(m, QStringLiteral("&Vorlagen"))->menu()->actions().first()->trigger();
+
+    const QString P = QString::number(pupil);
+    QCOMPARE(calls, (QStringList{QStringLiteral("mail firm %1").arg(fMail), QStringLiteral("letter firm %1").arg(fMail),
+                                 QStringLiteral("evaluation 2/%1/0").arg(fMail), QStringLiteral("cancellations %1").arg(k0),
+                                 QStringLiteral("register %1").arg(k), QStringLiteral("mail pupil's firm ") + P,
+                                 QStringLiteral("letter pupil's firm ") + P, QStringLiteral("letter pupil ") + P,
+                                 QStringLiteral("listing ") + P, QStringLiteral("card ") + P,
+                                 QStringLiteral("template Zeugnis ") + P}));
+
+    // Unsaved changes stop the class register with a message.
+    host.click({kKlasse, QStringLiteral("E1A")});
+    host.type("txtDaten_0", QStringLiteral("E1A neu"));
+    host.clickButton("btnKlassenbuch");
+    QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Bitte zuerst Daten speichern."));
+    QCOMPARE(calls.size(), 11);
+
+    // A real right click opens the menu without moving the selection.
+    stick.platform.answers = {MsgAnswer::No};
+    host.pane().rebuildTree();
+    host.click({kKlasse, QStringLiteral("E1A")});
+    QTreeWidgetItem* other = host.node({kBeruf, QStringLiteral("Koch")});
+    host.node({kBeruf})->setExpanded(true);
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    const QRect r = pane.tree()->visualItemRect(other);
+    QTest::mousePress(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
+    QTest::mouseRelease(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
+    QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("E1A"));
+    QCOMPARE(h.evaluationScopeKind, 3);
+}
+
+void NavTreeTest::overviewButtonsOpenTheNewRecordNodes()
+{
+    TestStick stick;
+    PaneHost host(*stick.ctx);
+    host.clickButton("Command1_2");
+    QVERIFY(host.find<QFrame>("Picture1_2")->isVisible());
+    QCOMPARE(host.pane().currentKey(), QStringLiteral("Neu"));
+    QCOMPARE(host.find<QLabel>("lblUeberschrift")->text(), QStringLiteral(" Neuer Betrieb"));
+    host.pane().newRecord(kKlasse);
+    QVERIFY(host.find<QFrame>("Picture1_0")->isVisible());
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_0")->date(), stick.platform.currentDate());
+}
+
+QTEST_MAIN(NavTreeTest)
+#include "tst_navtree.moc"
