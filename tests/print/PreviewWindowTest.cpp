@@ -425,7 +425,8 @@ private Q_SLOTS:
         QCOMPARE(data->platform().messages.size(), size_t(1));
         QCOMPARE(data->platform().messages.back().title, QStringLiteral("Druckerfehler"));
         QCOMPARE(data->platform().messages.back().icon, MsgIcon::Critical);
-        QVERIFY(data->platform().lastMessage().startsWith(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten \r\nFehler: ")));
+        QVERIFY(data->platform().lastMessage().startsWith(
+            QStringLiteral("Beim Drucken ist ein Fehler aufgetreten \r\nFehler: ")));
         w->close();
 
         // No printer at all: the window still opens on 12240 x 15840 twips, and printing does nothing.
