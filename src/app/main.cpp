@@ -1,11 +1,35 @@
+#include "AppContext.h"
 #include "QtPlatform.h"
 #include "ToolIcons.h"
+#include "Wiring.h"
+#include "frmStart.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Quorvan"));
     app.setWindowIcon(quorvan::appIcon());
-    return 0;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtGerman);
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString exeBase = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    quorvan::QtPlatform platform(appDir);
+    quorvan::AppContext ctx(appDir, exeBase, platform);
+    quorvan::wireWindows(ctx);
+
+    quorvan::frmStart window(ctx);
+    if (!window.load()) return 0;
+    window.show();
+    const int rc = app.exec();
+    return rc;
 }

@@ -1,0 +1,342 @@
+#include "frmStart.h"
+
+#include "AppContext.h"
+#include "DataAccess.h"
+#include "Gui.h"
+#include "MasterDataPane.h"
+#include "Openers.h"
+#include "Security.h"
+#include "StickSetup.h"
+#include "SupportContact.h"
+#include "ToolIcons.h"
+#include "Version.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QUrl>
+
+namespace quorvan {
+
+namespace {
+
+constexpr int kDesignWidthTwips = 12510;
+constexpr int kDesignHeightTwips = 7125;
+
+
+QString encodeMailLink(const QString& link)
+{
+    // Blanks and line breaks must reach the mail program encoded.
+    QString out;
+    for (QChar c : link) {
+        if (c == QLatin1Char(' '))
+            out += QStringLiteral("%20");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("%0D");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("%0A");
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QSize frmStart::designSize() { return QSize(tw(kDesignWidthTwips), tw(kDesignHeightTwips)); }
+
+QSize frmStart::minimumWindowSize() { return QSize(tw(kDesignWidthTwips), tw(kDesignHeightTwips + 300)); }
+
+frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("frmStart"));
+    setWindowTitle(kProductName);
+    setWindowIcon(appIcon());
+    setDesignFont(this, 8.25);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(234, 234, 234));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+    pane_ = new masterdata::MasterDataPane(ctx_, central);
+    pane_->move(0, 0);
+    connect(pane_, &masterdata::MasterDataPane::helpKeywordChanged, this, [this](const QString& k) { tag_ = k; });
+
+    image2_ = new QLabel(central);
+    image2_->setObjectName(QStringLiteral("Image2"));
+    image2_->setPixmap(productLogo(40));
+    image2_->setCursor(Qt::PointingHandCursor);
+    image2_->setToolTip(QStringLiteral("https://") + support::kWeb);
+    image2_->installEventFilter(this);
+    lblAnschrift_ = new QLabel(central);
+    lblAnschrift_->setObjectName(QStringLiteral("lblAnschrift"));
+    lblAnschrift_->setAlignment(Qt::AlignCenter);
+    lblAnschrift_->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
+    lblAnschrift_->setCursor(Qt::PointingHandCursor);
+    lblAnschrift_->installEventFilter(this);
+
+    buildMenus();
+    mnuSpalten_->setEnabled(pane_->columnResetEnabled());
+    connect(pane_, &masterdata::MasterDataPane::columnResetEnabledChanged, mnuSpalten_, &QAction::setEnabled);
+    resize(designSize());
+    setMinimumSize(minimumWindowSize());
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this,
+            [this] { ctx_.platform.showHelp(HelpCommand::Keyword, helpKeyword()); });
+
+    ctx_.undo.setCaptionListener([this](const QString& caption, bool enabled) {
+        mnuUndo_->setText(caption);
+        mnuUndo_->setEnabled(enabled);
+    });
+    ctx_.scrambler.setReporter([this](const QString& m) { ctx_.platform.message(m); });
+}
+
+frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }
+
+QString frmStart::helpKeyword() const { return tag_; }
+
+void frmStart::buildMenus()
+{
+    auto* bar = menuBar();
+    auto* datei = bar->addMenu(QStringLiteral("&Datei"));
+    const char* const kNew[] = {"Neue &Klasse", "Neuer &Schüler", "Neuer &Betrieb", "Neuer &Beruf"};
+    const QString kTables[] = {Tables::Klasse, Tables::Schueler, Tables::Betrieb, Tables::Beruf};
+    for (int i = 0; i < 4; ++i) {
+        auto* a = datei->addAction(QString::fromUtf8(kNew[i]));
+        a->setObjectName(QStringLiteral("mnuNeu%1").arg(i));
+        const QString table = kTables[i];
+        connect(a, &QAction::triggered, this, [this, table] { pane_->newRecord(table); });
+    }
+    datei->addSeparator();
+    auto* ende = datei->addAction(QStringLiteral("&Beenden"));
+    ende->setObjectName(QStringLiteral("mnuBeenden"));
+    connect(ende, &QAction::triggered, this, &QWidget::close);
+
+    auto* bearbeiten = bar->addMenu(QStringLiteral("&Bearbeiten"));
+    mnuUndo_ = bearbeiten->addAction(QStringLiteral("&Rückgängig: nicht möglich"));
+    mnuUndo_->setObjectName(QStringLiteral("mnuUndo"));
+    mnuUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuUndo_->setEnabled(false);
+    connect(mnuUndo_, &QAction::triggered, this, &frmStart::onUndo);
+    bearbeiten->addSeparator();
+    auto* refresh = bearbeiten->addAction(QStringLiteral("&Aktualisieren"));
+    refresh->setObjectName(QStringLiteral("mnuAktualisieren"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QAction::triggered, this, &frmStart::onRefresh);
+    mnuSpalten_ = bearbeiten->addAction(QStringLiteral("&Spalten auf Standardbreite"));
+    mnuSpalten_->setObjectName(QStringLiteral("mnuSpalten"));
+    connect(mnuSpalten_, &QAction::triggered, this, [this] { pane_->resetColumnWidths(); });
+
+    auto* extern_ = bar->addMenu(QStringLiteral("&Extern"));
+    auto openerAction = [&](QMenu* menu, const char* caption, const char* name,
+                            std::function<void()> Openers::*member) {
+        auto* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, member] {
+            auto& fn = ctx_.service<Openers>().*member;
+            if (fn) fn();
+        });
+        openerActions_.append({a, [this, member] { return bool(ctx_.service<Openers>().*member); }});
+        return a;
+    };
+    openerAction(extern_, "&Import Daten", "mnuImport", &Openers::importData);
+    openerAction(extern_, "&Export Daten", "mnuExport", &Openers::exportData);
+    extern_->addSeparator();
+    openerAction(extern_, "&Serienbriefe erzeugen", "mnuSerienbriefe", &Openers::serialLetters);
+    openerAction(extern_, "Brief an den &Betrieb", "mnuBriefBetrieb", &Openers::letterToFirm);
+    openerAction(extern_, "Brief an einen &Schüler", "mnuBriefSchueler", &Openers::letterToPupil);
+    extern_->addSeparator();
+    auto* sicherung = extern_->addAction(QStringLiteral("&Datensicherung auf Festplatte"));
+    sicherung->setObjectName(QStringLiteral("mnuDatensicherung"));
+    auto* rekonstruktion = extern_->addAction(QStringLiteral("Datenrekonstruktion von Festplatte"));
+    rekonstruktion->setObjectName(QStringLiteral("mnuDatenrekonstruktion"));
+    for (auto* a : {sicherung, rekonstruktion})
+        connect(a, &QAction::triggered, this, [this] { openBackupDialog(ctx_); });
+
+    mnuEinstellungen_ = bar->addMenu(QStringLiteral("&Einstellungen"));
+    mnuEinstellungen_->setObjectName(QStringLiteral("mnuEinstellungen"));
+
+    auto* hilfe = bar->addMenu(QStringLiteral("?"));
+    const struct {
+        const char* caption;
+        HelpCommand command;
+    } kHelp[] = {{"&Inhalt", HelpCommand::Contents}, {"Inde&x", HelpCommand::Index}, {"&Suchen", HelpCommand::Search}};
+    for (const auto& h : kHelp) {
+        auto* a = hilfe->addAction(QString::fromUtf8(h.caption));
+        const HelpCommand cmd = h.command;
+        connect(a, &QAction::triggered, this, [this, cmd] { ctx_.platform.showHelp(cmd, QString()); });
+    }
+    hilfe->addSeparator();
+    auto* info = hilfe->addAction(QStringLiteral("&Info"));
+    info->setObjectName(QStringLiteral("mnuInfo"));
+    info->setEnabled(false);
+}
+
+void frmStart::buildSettingsMenu()
+{
+    mnuEinstellungen_->clear();
+    const char* const kEntries[] = {"&Generelle freie Tage", "Unterrichtsausfall für eine &Klasse", "Geburtstage"};
+    for (int i = 0; i < 3; ++i) {
+        auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(kEntries[i]));
+        a->setObjectName(QStringLiteral("mnuEinstellung%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            ctx_.handOver.calendarMode = i;
+            if (auto& fn = ctx_.service<Openers>().calendar) fn();
+        });
+        openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
+    }
+    if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
+        auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
+        a->setObjectName(QStringLiteral("mnuEinstellung3"));
+        connect(a, &QAction::triggered, this, [this] { openDeleteAllDialog(ctx_); });
+    }
+}
+
+void frmStart::refreshOpenerActions()
+{
+    for (const auto& [action, available] : openerActions_) action->setEnabled(available());
+}
+
+bool frmStart::load()
+{
+    tag_ = QStringLiteral("Übersicht");                       // 1
+    // 2: the layout record is the design geometry of the pane, captured by it.
+    firstActivated_ = false;                                   // 4
+    lblAnschrift_->setText(support::kStreet + QLatin1Char('\n') + support::kTown + QLatin1Char('\n') + QStringLiteral("Telefon ") + support::kPhone);  // 5
+    buildSettingsMenu();                                        // 6
+    refreshOpenerActions();
+    if (!ctx_.openDatabaseOrEnd()) return false;  // 7
+    try {
+        if (needsSchemaUpgrade(ctx_) && !upgradeSchema(ctx_)) {  // 8
+            ctx_.platform.endProgram();
+            return false;
+        }
+    } catch (const DbError&) {
+        ctx_.platform.endProgram();
+        return false;
+    }
+    const bool accepted = runPasswordDialog(ctx_);  // 9
+    if (!accepted || ctx_.platform.endRequested()) {  // 10
+        if (ctx_.db.isOpen()) ctx_.closeDatabase();
+        ctx_.platform.endProgram();
+        return false;
+    }
+    setWindowTitle(kProductName + QStringLiteral("  ") + versionText());  // 11
+    pane_->capturePictureFrame();
+    pane_->rebuildTree();
+    loaded_ = true;
+    return true;
+}
+
+void frmStart::onUndo()
+{
+    ctx_.undo.undoLast();
+    pane_->rebuildTree();
+}
+
+void frmStart::onRefresh() { pane_->rebuildTree(); }
+
+bool frmStart::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !firstActivated_ && loaded_) firstActivation();
+    return QMainWindow::event(e);
+}
+
+void frmStart::firstActivation()
+{
+    firstActivated_ = true;
+    restoreWindowPosition();
+}
+
+void frmStart::restoreWindowPosition()
+{
+    QString v = ctx_.settings.read(QStringLiteral("Forms"), helpKeyword());
+    if (v.isEmpty()) return;
+    const int top = int(readNumber(splitOffPiece(v, QStringLiteral(","))));
+    const int left = int(readNumber(splitOffPiece(v, QStringLiteral(","))));
+    move(tw(left), tw(top));
+}
+
+void frmStart::saveWindowGeometry()
+{
+    if (isMinimized()) return;
+    const QRect g = isMaximized() ? normalGeometry() : frameGeometry();
+    const QString v = QString::number(g.top() * kTwipsPerPixel) + QLatin1Char(',') +
+                      QString::number(g.left() * kTwipsPerPixel) + QLatin1Char(',') +
+                      QString::number(width() * kTwipsPerPixel) + QLatin1Char(',') +
+                      QString::number(height() * kTwipsPerPixel) + QLatin1Char(',') +
+                      QString::number(isMaximized() ? 2 : 0);
+    ctx_.settings.write(QStringLiteral("Forms"), helpKeyword(), v);
+}
+
+void frmStart::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    const QSize area = centralWidget()->size();
+    lblAnschrift_->setGeometry((area.width() - 300) / 2, 2, 300, 42);
+    image2_->setGeometry(area.width() - 48, 4, 44, 44);
+    if (!firstResized_) {
+        firstResized_ = true;
+        pane_->applyResize(0, 0);
+        return;
+    }
+    if (isMinimized()) return;
+    const QSize minimum = minimumWindowSize();
+    const int dW = qMax(0, width() - minimum.width());
+    const int dH = qMax(0, height() - minimum.height());
+    pane_->applyResize(dW, dH);
+}
+
+bool frmStart::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (watched == lblAnschrift_) {
+            openSupportMail();
+            return true;
+        }
+        if (watched == image2_) {
+            ctx_.platform.openDocument(QStringLiteral("https://") + support::kWeb);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmStart::openSupportMail()
+{
+    const QString link = QStringLiteral("mailto:") + support::kMail +
+                         QStringLiteral("?subject=Anfrage zum Programm: Quorvan&body=Guten Tag, \r\n"
+                                        "ich nutze Ihr Programm 'Quorvan' Version: ") +
+                         versionText() + QStringLiteral("\r\nIch habe folgendes Problem: \r\n");
+    ctx_.platform.openDocument(encodeMailLink(link));
+}
+
+void frmStart::closeEvent(QCloseEvent* e)
+{
+    if (ctx_.platform.endRequested() || !loaded_) {
+        // The program ends without the unload steps.
+        e->accept();
+        return;
+    }
+    bool cancel = false;
+    if (askSaveChanges(ctx_.platform, pane_->dataChanged(), cancel)) pane_->saveShown();  // 1
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    pane_->storeListLayout();   // 2
+    ctx_.undo.logSessionEnd();  // 3
+    ctx_.closeDatabase();       // 4
+    saveWindowGeometry();       // 5
+    loaded_ = false;
+    e->accept();
+}
+
+}  // namespace quorvan

@@ -1,0 +1,212 @@
+#include "DataAccess.h"
+#include "MasterDataPane.h"
+#include "ModalHelper.h"
+#include "Profile.h"
+#include "Recordset.h"
+#include "StickSetup.h"
+#include "TestStick.h"
+#include "Version.h"
+#include "Wiring.h"
+#include "frmPasswort.h"
+#include "frmStart.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quorvan;
+using quorvan::test::TestStick;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Geheim#1");
+
+// The password dialog answers with the given text and OK.
+void typePassword(const QString& text)
+{
+    test::onModal<frmPasswort>([text](frmPasswort* d) {
+        QTest::keyClicks(test::child<QLineEdit>(d, "txtPasswort"), text);
+        QTest::mouseClick(test::child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+}
+
+// A stick with an owner, closed again: the program opens it itself at start.
+std::unique_ptr<TestStick> ownedStick(TestStick::Kind kind = TestStick::Kind::New)
+{
+    auto stick = std::make_unique<TestStick>(kind);
+    test::establishOwner(*stick->ctx, kPassword);
+    stick->ctx->closeDatabase();
+    return stick;
+}
+
+int newestLogKind(AppContext& c)
+{
+    Recordset rs(c.db, QStringLiteral("SELECT KZ FROM t_LOG ORDER BY ID DESC"));
+    return rs.empty() ? -1 : rs.value(0).toInt();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void missingDatabaseEndsWithTheStickMessage();
+    void wrongPasswordEndsWithoutMessage();
+    void normalStartShowsVersionTreeAndUndoCaption();
+    void olderDatabaseIsUpgradedAtStart();
+    void settingsMenuOffersDeleteAllUntilUsed();
+    void unloadWritesBarrierClosesAndStoresGeometry();
+    void programEndSkipsTheUnloadSteps();
+    void windowKeepsItsSmallestSize();
+    void undoFromTheMenuRebuilds();
+};
+
+void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
+{
+    TestStick stick(TestStick::Kind::Empty);
+    frmStart w(*stick.ctx);
+    QVERIFY(!w.load());
+    QVERIFY(stick.platform.endRequested());
+    QCOMPARE(stick.platform.messages.size(), size_t(1));
+    QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
+    QVERIFY(stick.platform.lastMessage().endsWith(QStringLiteral("Quorvan wird beendet!")));
+    QCOMPARE(stick.platform.messages.back().icon, MsgIcon::Information);
+}
+
+void MainWindowTest::wrongPasswordEndsWithoutMessage()
+{
+    auto stick = ownedStick();
+    {
+        frmStart w(*stick->ctx);
+        typePassword(QStringLiteral("falsch"));
+        QVERIFY(!w.load());
+        QVERIFY(stick->platform.endRequested());
+        QVERIFY(stick->platform.messages.empty());
+        QVERIFY(!stick->ctx->db.isOpen());
+    }
+    auto& next = stick->reopen();
+    QCOMPARE(readProfile(next.db, QStringLiteral("Passwort")), QStringLiteral("1"));
+}
+
+void MainWindowTest::normalStartShowsVersionTreeAndUndoCaption()
+{
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    typePassword(kPassword);
+    QVERIFY(w.load());
+    QVERIFY(!stick->platform.endRequested());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvan  ") + versionText());
+    QCOMPARE(w.helpKeyword(), QStringLiteral("Übersicht"));
+    // The fail counter was stored through the profile store, so undo names it.
+    QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: Profile Neu"));
+    QVERIFY(w.undoAction()->isEnabled());
+    auto* tree = w.findChild<QWidget*>(QStringLiteral("TV"));
+    QVERIFY(tree);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    w.grab().save(QStringLiteral("/tmp/shots/frmStart.png"));
+    w.close();
+}
+
+void MainWindowTest::olderDatabaseIsUpgradedAtStart()
+{
+    auto stick = ownedStick(TestStick::Kind::Older);
+    frmStart w(*stick->ctx);
+    typePassword(kPassword);
+    QVERIFY(w.load());
+    QVERIFY(!needsSchemaUpgrade(*stick->ctx));
+    QVERIFY(stick->ctx->db.hasTable(QStringLiteral("t_AdressenB")));
+    w.close();
+}
+
+void MainWindowTest::settingsMenuOffersDeleteAllUntilUsed()
+{
+    for (bool used : {false, true}) {
+        auto stick = ownedStick();
+        if (used) stick->ctx->settings.write(QStringLiteral("Program"), QStringLiteral("Daten"), QStringLiteral("OK"));
+        frmStart w(*stick->ctx);
+        typePassword(kPassword);
+        QVERIFY(w.load());
+        const auto actions = w.settingsMenu()->actions();
+        QCOMPARE(actions.size(), used ? 3 : 4);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("&Generelle freie Tage"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Unterrichtsausfall für eine &Klasse"));
+        QCOMPARE(actions.at(2)->text(), QStringLiteral("Geburtstage"));
+        if (!used) QCOMPARE(actions.at(3)->text(), QStringLiteral("Alle Daten löschen"));
+        w.close();
+    }
+}
+
+void MainWindowTest::unloadWritesBarrierClosesAndStoresGeometry()
+{
+    auto stick = ownedStick();
+    {
+        frmStart w(*stick->ctx);
+        typePassword(kPassword);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+        QVERIFY(!stick->ctx->db.isOpen());
+        const QString geometry = stick->ctx->settings.read(QStringLiteral("Forms"), QStringLiteral("Übersicht"));
+        QCOMPARE(geometry.split(QLatin1Char(',')).size(), 5);
+        QVERIFY(geometry.endsWith(QStringLiteral(",0")));
+    }
+    auto& next = stick->reopen();
+    QCOMPARE(newestLogKind(next), 0);
+}
+
+void MainWindowTest::programEndSkipsTheUnloadSteps()
+{
+    auto stick = ownedStick();
+    int before = 0;
+    {
+        frmStart w(*stick->ctx);
+        typePassword(kPassword);
+        QVERIFY(w.load());
+        before = newestLogKind(*stick->ctx);
+        stick->platform.endProgram();
+        QVERIFY(w.close());
+        QVERIFY(stick->ctx->settings.read(QStringLiteral("Forms"), QStringLiteral("Übersicht")).isEmpty());
+        stick->ctx->closeDatabase();
+    }
+    auto& next = stick->reopen();
+    QCOMPARE(newestLogKind(next), before);
+}
+
+void MainWindowTest::windowKeepsItsSmallestSize()
+{
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    typePassword(kPassword);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(300, 200);
+    QCOMPARE(w.size(), frmStart::minimumWindowSize());
+    QCOMPARE(frmStart::minimumWindowSize(), QSize(834, 495));
+    w.resize(1200, 800);
+    QCOMPARE(w.size(), QSize(1200, 800));
+    w.grab().save(QStringLiteral("/tmp/shots/frmStart_large.png"));
+    w.close();
+}
+
+void MainWindowTest::undoFromTheMenuRebuilds()
+{
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    typePassword(kPassword);
+    QVERIFY(w.load());
+    QVERIFY(w.undoAction()->isEnabled());
+    w.undoAction()->trigger();  // the new counter row
+    w.undoAction()->trigger();  // the deleted old counter row
+    while (w.undoAction()->isEnabled()) w.undoAction()->trigger();
+    QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: nicht möglich"));
+    w.close();
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
