@@ -11,6 +11,7 @@ namespace {
 
 QStringList readLines(const QString& path)
 {
+    if (path.isEmpty()) return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QStringList lines;
@@ -87,6 +88,7 @@ void Settings::write(const QString& section, const QString& key, const QString& 
             lines.insert(lastInSection + 1, entry);
         }
     }
+    if (path_.isEmpty()) return;
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     QTextStream out(&f);
