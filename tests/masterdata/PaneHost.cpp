@@ -105,7 +105,6 @@ void PaneHost::enlarge(int dW, int dH)
 {
     host_->resize(834 + dW, 475 + dH);
     if (auto* bar = host_->findChild<QMenuBar*>()) bar->resize(834 + dW, bar->height());
-    pane_->resize(masterdata::MasterDataPane::designSize() + QSize(dW, dH));
     pane_->applyResize(dW, dH);
 }
 

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace quorvan::masterdata {
 
@@ -42,8 +41,6 @@ FrmSuchAuswahl::FrmSuchAuswahl(AppContext& ctx, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { btnSave_->setEnabled(row >= 0); });
     connect(list_, &QListWidget::itemDoubleClicked, this, &FrmSuchAuswahl::take);
     connect(btnSave_, &QPushButton::clicked, this, &FrmSuchAuswahl::take);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { ctx_.platform.showHelp(HelpCommand::Keyword, keyword_); });
 }
 
 void FrmSuchAuswahl::take()
@@ -58,6 +55,11 @@ void FrmSuchAuswahl::take()
 
 void FrmSuchAuswahl::keyPressEvent(QKeyEvent* e)
 {
+    // F1 reaches the dialog from whichever control has the focus.
+    if (e->key() == Qt::Key_F1) {
+        ctx_.platform.showHelp(HelpCommand::Keyword, keyword_);
+        return;
+    }
     if (e->key() == Qt::Key_Escape) return;  // no cancel button: Escape does nothing
     QDialog::keyPressEvent(e);
 }

@@ -96,6 +96,7 @@ void MasterDataPane::capturePictureFrame() { pictureFrame_ = pup_.picture->geome
 void MasterDataPane::applyResize(int dW, int dH)
 {
     using namespace geometry;
+    resize(kPane.width() + qMax(0, dW), kPane.height() + qMax(0, dH));
     tv_->resize(kTree.width(), kTree.height() + dH);
     lv_->resize(kPanel.width() + dW, kPanel.height() + dH);
     heading_->resize(kHeading.width() + dW, kHeading.height());

@@ -49,6 +49,7 @@ public:
     // "Übersicht" until a record is loaded, then the table name of its panel.
     QString helpKeyword() const { return helpKeyword_; }
     // The resize rule of the main window: dW, dH in pixels beyond the design size.
+    // The pane itself grows by the same amounts.
     void applyResize(int dW, int dH);
     // "Neue Klasse" ... : opens the new-record node of the table's category.
     void newRecord(const QString& table);
