@@ -55,6 +55,7 @@ private Q_SLOTS:
     void nodeOfADeletedRecordRebuildsTheTree();
     void contextMenusFollowTheNodeAndSetTheHandOverValues();
     void overviewButtonsOpenTheNewRecordNodes();
+    void branchClicksOnlyExpand();
 };
 
 void NavTreeTest::emptyDatabaseShowsNewNodesAndOverviewTexts()
@@ -377,6 +378,29 @@ void NavTreeTest::overviewButtonsOpenTheNewRecordNodes()
     host.pane().newRecord(kKlasse);
     QVERIFY(host.find<QFrame>("Picture1_0")->isVisible());
     QCOMPARE(host.find<QDateEdit>("DTPicker1_0")->date(), stick.platform.currentDate());
+}
+
+void NavTreeTest::branchClicksOnlyExpand()
+{
+    TestStick stick;
+    seedOccupation(*stick.ctx, QStringLiteral("Koch"));
+    PaneHost host(*stick.ctx);
+    auto* tv = host.pane().tree();
+    QTreeWidgetItem* beruf = host.node({kBeruf});
+    QRect r = tv->visualItemRect(beruf);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() - tv->indentation() / 2, r.center().y()));
+    QVERIFY(beruf->isExpanded());
+    QCOMPARE(tv->currentItem(), tv->topLevelItem(0));
+    // The blank left of a node's branch neither selects nor opens it.
+    QTreeWidgetItem* koch = host.node({kBeruf, QStringLiteral("Koch")});
+    r = tv->visualItemRect(koch);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(2, r.center().y()));
+    QCOMPARE(tv->currentItem(), tv->topLevelItem(0));
+    QVERIFY(host.find<QFrame>("Picture1_4")->isVisible());
+    const QPoint onBeruf(tv->visualItemRect(beruf).left() + 10, tv->visualItemRect(beruf).center().y());
+    QTest::mouseDClick(tv->viewport(), Qt::LeftButton, {}, onBeruf);
+    QVERIFY(!beruf->isExpanded());
+    QCOMPARE(tv->currentItem(), tv->topLevelItem(0));  // a double click toggles; its presses open nodes
 }
 
 QTEST_MAIN(NavTreeTest)

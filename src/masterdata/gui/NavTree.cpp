@@ -62,19 +62,29 @@ void NavTree::updateIcon(QTreeWidgetItem* item)
 
 bool NavTree::onBranch(QTreeWidgetItem* item, const QPoint& pos) const
 {
-    return pos.x() < visualItemRect(item).left();
+    const int left = visualItemRect(item).left();
+    return pos.x() < left && pos.x() >= left - indentation() && item->childCount() > 0;
 }
 
 void NavTree::mousePressEvent(QMouseEvent* e)
 {
-    QTreeWidgetItem* item = itemAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && item && !onBranch(item, e->position().toPoint())) {
-        setFocus(Qt::MouseFocusReason);
-        Q_EMIT nodeClicked(item);
-        return;  // the pane selects the node when it opens it
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
+        QTreeWidget::mousePressEvent(e);
+        return;
     }
-    if (e->button() == Qt::RightButton) return;  // a right click does not select
-    QTreeWidget::mousePressEvent(e);
+    // Neither button moves the selection by itself: a left click on a node asks
+    // the pane, which selects the node when it opens it; the right button only
+    // opens the context menu on release.
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() == Qt::RightButton) return;
+    const QPoint pos = e->position().toPoint();
+    QTreeWidgetItem* item = itemAt(pos);
+    if (!item) return;
+    if (pos.x() < visualItemRect(item).left()) {
+        if (onBranch(item, pos)) item->setExpanded(!item->isExpanded());
+        return;
+    }
+    Q_EMIT nodeClicked(item);
 }
 
 void NavTree::mouseReleaseEvent(QMouseEvent* e)
@@ -83,17 +93,19 @@ void NavTree::mouseReleaseEvent(QMouseEvent* e)
         Q_EMIT contextRequested(itemAt(e->position().toPoint()), e->globalPosition().toPoint());
         return;
     }
+    if (e->button() == Qt::LeftButton) return;  // handled on the press
     QTreeWidget::mouseReleaseEvent(e);
 }
 
 void NavTree::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTreeWidgetItem* item = itemAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && item && !onBranch(item, e->position().toPoint())) {
-        if (item->childCount() > 0) item->setExpanded(!item->isExpanded());
+    if (e->button() != Qt::LeftButton) {
+        QTreeWidget::mouseDoubleClickEvent(e);
         return;
     }
-    QTreeWidget::mouseDoubleClickEvent(e);
+    QTreeWidgetItem* item = itemAt(e->position().toPoint());
+    if (item && item->childCount() > 0)
+        item->setExpanded(!item->isExpanded());
 }
 
 void NavTree::mouseMoveEvent(QMouseEvent* e)
