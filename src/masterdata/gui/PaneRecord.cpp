@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <algorithm>
@@ -87,31 +88,32 @@ void MasterDataPane::emptyTextBoxes(bool all)
 
 void MasterDataPane::preparePanel()
 {
-    loading_ = true;
-    emptyTextBoxes(false);
-    for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf}) {
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable()) combo->setEditText(QString());
-    }
-    if (!currentKey_.contains(QLatin1String("Neu"))) {
-        btnDelete_->show();
-        btnDelete_->setEnabled(true);
-        loadControls();
-    } else {
-        btnDelete_->hide();
-        if (isTable(currentTable_, Tables::Klasse)) {
-            cls_.firstDay->setDate(ctx_.today());
-            cls_.lastDay->setDate(ctx_.today());
-        } else if (isTable(currentTable_, Tables::Schueler)) {
-            fillCombo(pup_.klasse, ctx_.db, ctx_.scrambler, Tables::Klasse, 0);
-            fillCombo(pup_.betrieb, ctx_.db, ctx_.scrambler, Tables::Betrieb, 0);
-            fillCombo(pup_.beruf, ctx_.db, ctx_.scrambler, Tables::Beruf, 0);
-            copyClassDates();
-            showPicture(QString());
-            pup_.birthday->clear();
+    {
+        const QScopedValueRollback<bool> loading(loading_, true);
+        emptyTextBoxes(false);
+        for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf}) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable()) combo->setEditText(QString());
+        }
+        if (!currentKey_.contains(QLatin1String("Neu"))) {
+            btnDelete_->show();
+            btnDelete_->setEnabled(true);
+            loadControls();
+        } else {
+            btnDelete_->hide();
+            if (isTable(currentTable_, Tables::Klasse)) {
+                cls_.firstDay->setDate(ctx_.today());
+                cls_.lastDay->setDate(ctx_.today());
+            } else if (isTable(currentTable_, Tables::Schueler)) {
+                fillCombo(pup_.klasse, ctx_.db, ctx_.scrambler, Tables::Klasse, 0);
+                fillCombo(pup_.betrieb, ctx_.db, ctx_.scrambler, Tables::Betrieb, 0);
+                fillCombo(pup_.beruf, ctx_.db, ctx_.scrambler, Tables::Beruf, 0);
+                copyClassDates();
+                showPicture(QString());
+                pup_.birthday->clear();
+            }
         }
     }
-    loading_ = false;
     dataChanged_ = false;
     refreshPanelButtons();
 }
@@ -128,8 +130,7 @@ bool MasterDataPane::loadControls()
     const auto values = loadRecordValues(ctx_, currentTable_, currentKey_.toInt());
     setHelpKeyword(currentTable_);
     if (!values) return false;
-    const bool wasLoading = loading_;
-    loading_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString field = boundField(w->property(kTagProperty).toString(), currentTable_);
         if (field.isEmpty()) continue;
@@ -146,7 +147,6 @@ bool MasterDataPane::loadControls()
             box->setText(shownText(*values, field, birthday ? BindKind::BirthDate : BindKind::Text));
         }
     }
-    loading_ = wasLoading;
     dataChanged_ = false;
     return true;
 }
@@ -281,11 +281,9 @@ void MasterDataPane::copyClassDates()
     const auto dates = classDatesByName(ctx_, pup_.klasse->currentText());
     if (!dates) return;
     const QDate dayZero(1899, 12, 30);
-    const bool wasLoading = loading_;
-    loading_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     if (dates->first.isValid() && dates->first > dayZero) pup_.von->setDate(dates->first);
     if (dates->second.isValid() && dates->second > dayZero) pup_.bis->setDate(dates->second);
-    loading_ = wasLoading;
 }
 
 void MasterDataPane::showPicture(const QString& fileName)
@@ -325,10 +323,10 @@ void MasterDataPane::openFirmEntry()
         FrmBetrieb dialog(ctx_, window());
         dialog.exec();
     }
-    const bool wasLoading = loading_;
-    loading_ = true;
-    pup_.betrieb->setEditText(ctx_.handOver.firmNameHandOver);
-    loading_ = wasLoading;
+    {
+        const QScopedValueRollback<bool> loading(loading_, true);
+        pup_.betrieb->setEditText(ctx_.handOver.firmNameHandOver);
+    }
     dataChanged_ = true;
 }
 
