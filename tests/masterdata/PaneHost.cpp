@@ -3,6 +3,7 @@
 #include "NavTree.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -98,6 +99,7 @@ QStringList PaneHost::children(const QStringList& path) const
 void PaneHost::shot(const QString& name) const
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
+    QCoreApplication::processEvents();  // pending layouts, such as the scroll bars
     host_->grab().save(QStringLiteral("/tmp/shots/") + name + QStringLiteral(".png"));
 }
 
