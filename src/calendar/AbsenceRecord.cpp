@@ -12,7 +12,7 @@ namespace {
 
 QDate dateOf(const QVariant& v)
 {
-    return v.isNull() ? QDate() : v.toDateTime().date();
+    return v.isNull() ? QDate() : v.toDate();
 }
 
 int amountOf(const QVariant& v)
@@ -63,6 +63,19 @@ std::vector<AbsenceRecord> readAbsencesOfPupil(Database& db, int pupilId)
     Recordset rs(db, selectWhereSql(Tables::Gefehlt) + QStringLiteral("SchülerID = ") + QString::number(pupilId) +
                          QStringLiteral(" ORDER BY Datum"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(absenceFromRow(rs));
+    return out;
+}
+
+std::unordered_map<int, std::vector<AbsenceRecord>> readAbsencesOfClass(Database& db, int classId)
+{
+    std::unordered_map<int, std::vector<AbsenceRecord>> out;
+    Recordset rs(db, selectWhereSql(Tables::Gefehlt) +
+                         QStringLiteral("SchülerID IN (SELECT ID FROM t_Schüler WHERE KlassenID = ") +
+                         QString::number(classId) + QStringLiteral(") ORDER BY SchülerID, Datum, ID"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        AbsenceRecord r = absenceFromRow(rs);
+        out[r.pupilId].push_back(std::move(r));
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvan {
@@ -43,6 +44,8 @@ QString absenceOfDaySql(int pupilId, const QDate& day);
 std::optional<AbsenceRecord> findAbsence(Database& db, int pupilId, const QDate& day);
 // All records of a pupil in the order of their days.
 std::vector<AbsenceRecord> readAbsencesOfPupil(Database& db, int pupilId);
+// The records of every pupil of a class in one read, per pupil ordered by date.
+std::unordered_map<int, std::vector<AbsenceRecord>> readAbsencesOfClass(Database& db, int classId);
 
 // Amount fields: digits only. Empty text is 0.
 enum class AmountParse { Ok, Negative, NotANumber };

@@ -13,7 +13,7 @@ namespace {
 
 QDate dateOf(const QVariant& v)
 {
-    return v.isNull() ? QDate() : v.toDateTime().date();
+    return v.isNull() ? QDate() : v.toDate();
 }
 
 const QString kDayFormat = QStringLiteral("dd.MM.yyyy");

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace quorvan {
 
 namespace {
@@ -98,10 +100,16 @@ FieldType fieldTypeFromDeclared(const QString& declared, int* width)
 
 QString storedDateText(const QDateTime& dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (!d.isValid()) return QString();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return QString::fromLatin1(buf);
 }
 
-QDateTime dateFromStored(const QString& text)
+bool parseStoredDate(const QString& text, QDate* date, QTime* time)
 {
     // "yyyy-MM-dd HH:mm:ss" (or only the date), parsed by hand: lists read thousands.
     const int n = int(text.size());
@@ -119,12 +127,18 @@ QDateTime dateFromStored(const QString& text)
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
     if (n < 10 || !digits(0, 4, &y) || text[4] != QLatin1Char('-') || !digits(5, 2, &mo) ||
         text[7] != QLatin1Char('-') || !digits(8, 2, &d))
-        return QDateTime();
-    if (n >= 19 && !(digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se))) return QDateTime();
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se);
-    if (!date.isValid() || !time.isValid()) return QDateTime();
-    return QDateTime(date, time);
+        return false;
+    if (n >= 19 && !(digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &se))) return false;
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, se);
+    return date->isValid() && time->isValid();
+}
+
+QDateTime dateFromStored(const QString& text)
+{
+    QDate d;
+    QTime t;
+    return parseStoredDate(text, &d, &t) ? QDateTime(d, t) : QDateTime();
 }
 
 // ---------------------------------------------------------------- Statement
@@ -304,6 +318,7 @@ void Database::clearStatementCache()
 {
     for (auto it = statements_.begin(); it != statements_.end(); ++it) sqlite3_finalize(it->stmt);
     statements_.clear();
+    statementKeys_.clear();
 }
 
 void Database::throwError(const QString& context) const
@@ -333,6 +348,7 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
     if (!stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("Leere Anweisung: ") + sql);
     if (cache) {
         statements_.insert(sql, CachedStatement{stmt, true});
+        statementKeys_.insert(stmt, sql);
         *cached = true;
     } else {
         *cached = false;
@@ -348,8 +364,10 @@ void Database::giveBackStatement(sqlite3_stmt* stmt, bool cached)
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    for (auto it = statements_.begin(); it != statements_.end(); ++it) {
-        if (it->stmt == stmt) {
+    const auto key = statementKeys_.constFind(stmt);
+    if (key != statementKeys_.constEnd()) {
+        auto it = statements_.find(*key);
+        if (it != statements_.end()) {
             it->inUse = false;
             return;
         }

@@ -80,6 +80,7 @@ private:
 // translated date literals are exact.
 QString storedDateText(const QDateTime& dt);
 QDateTime dateFromStored(const QString& text);
+bool parseStoredDate(const QString& text, QDate* date, QTime* time);
 
 class Database;
 
@@ -196,6 +197,7 @@ private:
         bool inUse = false;
     };
     QHash<QString, CachedStatement> statements_;
+    QHash<sqlite3_stmt*, QString> statementKeys_;
 
     struct TableSchema {
         QString name;

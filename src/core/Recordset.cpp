@@ -83,6 +83,10 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
         }
         fields_.push_back(f);
     }
+    for (int i = int(fields_.size()) - 1; i >= 0; --i) {  // the first of equal names wins
+        exactIndex_.insert(fields_[size_t(i)].name, i);
+        foldedIndex_.insert(fields_[size_t(i)].name.toLower(), i);
+    }
     while (st.step()) {
         std::vector<QVariant> row;
         row.reserve(fields_.size());
@@ -103,8 +107,10 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd()) return *exact;
+    const auto folded = foldedIndex_.constFind(name.toLower());
+    if (folded != foldedIndex_.constEnd()) return *folded;
     // "table.field" names a column of a join by its origin.
     const int dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0) {
@@ -243,9 +249,12 @@ QVariant Recordset::fromStorage(const FieldInfo& f, const QVariant& raw)
     if (!raw.isValid() || raw.isNull()) return QVariant();
     switch (f.type) {
     case FieldType::Date: {
-        if (raw.typeId() == QMetaType::QDateTime) return raw;
-        const QDateTime dt = dateFromStored(raw.toString());
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        if (raw.typeId() == QMetaType::QDateTime || raw.typeId() == QMetaType::QDate) return raw;
+        QDate d;
+        QTime t;
+        if (!parseStoredDate(raw.toString(), &d, &t)) return QVariant();
+        // A day without time stays a QDate (cheap; converts to a QDateTime at midnight).
+        return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
     }
     case FieldType::Boolean:
     case FieldType::Byte:

@@ -67,6 +67,8 @@ private:
     QString source_;
     QString table_;
     std::vector<FieldInfo> fields_;
+    QHash<QString, int> exactIndex_;  // field name as spelt -> index (first of equal names)
+    QHash<QString, int> foldedIndex_; // lower-case name -> index
     std::vector<std::vector<QVariant>> rows_;
     std::vector<qint64> rowids_;
     int pos_ = 0;

@@ -97,7 +97,7 @@ ListContent readListContent(Database& db, Scrambler& s, const QString& category)
                 row.cells << *it;
             } else if (rs.fieldInfo(c).type == FieldType::Date) {
                 row.cells << (v.canConvert<QDateTime>() && v.toDateTime().isValid()
-                                  ? v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))
+                                  ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
                                   : QString());
             } else {
                 row.cells << s.unscrambleField(rs.fieldInfo(c), v).toString();

@@ -95,7 +95,7 @@ std::optional<std::pair<QDate, QDate>> classDatesByName(AppContext& ctx, const Q
     if (rs.empty()) return std::nullopt;
     auto day = [&](const char* field) {
         const QVariant v = rs.value(QLatin1String(field));
-        return v.canConvert<QDateTime>() ? v.toDateTime().date() : QDate();
+        return v.canConvert<QDateTime>() ? v.toDate() : QDate();
     };
     return std::make_pair(day("ErsterSchultag"), day("LetzterSchultag"));
 }

@@ -34,7 +34,7 @@ QString shownText(const RecordValues& values, const QString& field, BindKind kin
     const QVariant v = values.value(field.toLower());
     if (kind == BindKind::BirthDate) {
         if (v.canConvert<QDateTime>() && v.toDateTime().isValid())
-            return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
         return QString();
     }
     if (!v.isValid() || v.isNull()) return QString();

@@ -50,8 +50,8 @@ RegisterClass readRegisterClass(AppContext& ctx, int classId)
         c.name = ctx.scrambler.fieldText(rs, QStringLiteral("Name"));
         static const char* const kDays[] = {"MO", "DI", "MI", "DO", "FR", "SA"};
         for (int i = 0; i < 6; ++i) c.lessons[size_t(i + 2)] = rs.value(QLatin1String(kDays[i])).toInt();
-        c.firstDay = rs.value(QStringLiteral("ErsterSchultag")).toDateTime().date();
-        c.lastDay = rs.value(QStringLiteral("LetzterSchultag")).toDateTime().date();
+        c.firstDay = rs.value(QStringLiteral("ErsterSchultag")).toDate();
+        c.lastDay = rs.value(QStringLiteral("LetzterSchultag")).toDate();
     }
     if (!c.firstDay.isValid()) c.firstDay = today;
     if (!c.lastDay.isValid()) c.lastDay = today.addDays(15);
@@ -82,11 +82,12 @@ void ClassRegister::reloadPupils()
     pupils_.clear();
     const auto names = readNameList(ctx_.db, ctx_.scrambler, Tables::Schueler,
                                     QStringLiteral("WHERE KlassenID = ") + QString::number(classId_));
+    auto absences = readAbsencesOfClass(ctx_.db, classId_);
     for (const auto& n : names) {
         RegisterPupil p;
         p.id = n.id;
         p.caption = n.caption;
-        p.absences = readAbsencesOfPupil(ctx_.db, n.id);
+        if (auto it = absences.find(n.id); it != absences.end()) p.absences = std::move(it->second);
         pupils_.push_back(std::move(p));
     }
 }

@@ -52,7 +52,7 @@ TEST(UndoLog, NewChangedAndDeletedRowsOfARealTableAreReversed)
     EXPECT_EQ(pupilField(c, 1, "Name"), QStringLiteral("Meier"));
     EXPECT_EQ(pupilField(c, 1, "Bemerkung"), QStringLiteral("a|b \\ c")) << "a | in a value survives the image";
     EXPECT_EQ(pupilField(c, 1, "Internet"), QStringLiteral("-")) << "an empty text comes back as -";
-    EXPECT_EQ(pupilField(c, 1, "Geburtsdatum"), QStringLiteral("2005-04-01T00:00:00.000"));
+    EXPECT_EQ(pupilField(c, 1, "Geburtsdatum"), QStringLiteral("2005-04-01"));
     EXPECT_EQ(c.undo.caption(), QStringLiteral("Rückgängig: Schüler Neu"));
 
     // Deletion, logged before it happens, comes back with its ID.

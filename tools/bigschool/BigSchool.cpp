@@ -111,7 +111,7 @@ void writeBigSchool(const QString& folder, const BigSchoolSize& size, unsigned s
             {i, s.scramble(storable(kSurnames[pick(31)])),
              s.scramble(storable(female ? kFirstF[pick(15)] : kFirstM[pick(15)])), female ? QStringLiteral("w")
                                                                                            : QStringLiteral("m"),
-             1 + (i - 1) % size.classes, 1 + pick(size.firms), 1 + pick(size.occupations), QString(),
+             i <= 35 ? 1 : 2 + (i - 36) % (size.classes - 1), 1 + pick(size.firms), 1 + pick(size.occupations), QString(),
              QDate(2000 + pick(8), 1 + pick(12), 1 + pick(28)), QString::number(i), QDate(2023, 8, 9), QDate(2026, 7, 10),
              s.scramble(QStringLiteral("schueler%1@mail.de").arg(i)), s.scramble(QStringLiteral("0170 %1").arg(pick(9999999))),
              s.scramble(QString()), s.scramble(QStringLiteral("%1 %2").arg(storable(kStreets[pick(8)])).arg(1 + pick(99))),

@@ -1,6 +1,7 @@
 #pragma once
 
-// A reproducible database of a big school for the benchmarks: 60 classes,
+// A reproducible database of a big school for the benchmarks: 60 classes (the
+// first with 35 pupils, the others with about 30),
 // 1,800 pupils, 400 firms, 80 occupations, 100,000 absence records over three
 // school years and 300 calendar entries, scrambled under an owner's key.
 

@@ -137,7 +137,7 @@ bool MasterDataPane::loadControls()
         const QVariant v = values->value(field.toLower());
         if (auto* date = qobject_cast<QDateEdit*>(w)) {
             const bool known = v.canConvert<QDateTime>() && v.toDateTime().isValid();
-            date->setDate(known ? v.toDateTime().date() : ctx_.today());
+            date->setDate(known ? v.toDate() : ctx_.today());
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             fillCombo(combo, ctx_.db, ctx_.scrambler, combo->property(kTableProperty).toString(), v.toInt());
         } else if (qobject_cast<QLabel*>(w)) {
