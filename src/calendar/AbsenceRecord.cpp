@@ -22,27 +22,65 @@ int amountOf(const QVariant& v)
 
 }  // namespace
 
-AbsenceRecord absenceFromRow(const Recordset& rs)
+namespace {
+
+// Column positions of a t_Gefehlt recordset, looked up once per recordset.
+struct AbsenceColumns {
+    explicit AbsenceColumns(const Recordset& rs)
+        : id(need(rs, QStringLiteral("ID"))),
+          pupil(need(rs, QStringLiteral("SchülerID"))),
+          date(need(rs, QStringLiteral("Datum"))),
+          whole(need(rs, QStringLiteral("Gefehlt"))),
+          anfAmount(need(rs, QStringLiteral("AnfAnzahl"))),
+          anfLessons(need(rs, QStringLiteral("AnfStd"))),
+          anfExcused(need(rs, QStringLiteral("AnfEntschuldigt"))),
+          anfOn(need(rs, QStringLiteral("AnfDatumEntschuldigtAm"))),
+          anfText(need(rs, QStringLiteral("AnfText"))),
+          anfReason(need(rs, QStringLiteral("AnfFehlGrundID"))),
+          endAmount(need(rs, QStringLiteral("EndAnzahl"))),
+          endLessons(need(rs, QStringLiteral("EndStd"))),
+          endExcused(need(rs, QStringLiteral("EndEntschuldigt"))),
+          endOn(need(rs, QStringLiteral("EndDatumEntschuldigtAm"))),
+          endText(need(rs, QStringLiteral("EndText"))),
+          endReason(need(rs, QStringLiteral("EndFehlGrundID")))
+    {
+    }
+    // The field's position; a missing field raises the recordset's own error.
+    static int need(const Recordset& rs, const QString& name)
+    {
+        const int i = rs.fieldIndex(name);
+        if (i < 0) (void)rs.value(name);
+        return i;
+    }
+    int id, pupil, date, whole, anfAmount, anfLessons, anfExcused, anfOn, anfText, anfReason, endAmount, endLessons,
+        endExcused, endOn, endText, endReason;
+};
+
+AbsenceRecord readRow(const Recordset& rs, const AbsenceColumns& c)
 {
     AbsenceRecord r;
-    r.id = rs.value(QStringLiteral("ID")).toInt();
-    r.pupilId = rs.value(QStringLiteral("SchülerID")).toInt();
-    r.date = dateOf(rs.value(QStringLiteral("Datum")));
-    r.wholeDay = rs.value(QStringLiteral("Gefehlt")).toInt() != 0;
-    r.anfAmount = amountOf(rs.value(QStringLiteral("AnfAnzahl")));
-    r.anfLessons = rs.value(QStringLiteral("AnfStd")).toInt() != 0;
-    r.anfExcused = rs.value(QStringLiteral("AnfEntschuldigt")).toInt() != 0;
-    r.anfExcusedOn = dateOf(rs.value(QStringLiteral("AnfDatumEntschuldigtAm")));
-    r.anfText = rs.value(QStringLiteral("AnfText")).toString();
-    r.anfReasonId = rs.value(QStringLiteral("AnfFehlGrundID")).toInt();
-    r.endAmount = amountOf(rs.value(QStringLiteral("EndAnzahl")));
-    r.endLessons = rs.value(QStringLiteral("EndStd")).toInt() != 0;
-    r.endExcused = rs.value(QStringLiteral("EndEntschuldigt")).toInt() != 0;
-    r.endExcusedOn = dateOf(rs.value(QStringLiteral("EndDatumEntschuldigtAm")));
-    r.endText = rs.value(QStringLiteral("EndText")).toString();
-    r.endReasonId = rs.value(QStringLiteral("EndFehlGrundID")).toInt();
+    r.id = rs.value(c.id).toInt();
+    r.pupilId = rs.value(c.pupil).toInt();
+    r.date = dateOf(rs.value(c.date));
+    r.wholeDay = rs.value(c.whole).toInt() != 0;
+    r.anfAmount = amountOf(rs.value(c.anfAmount));
+    r.anfLessons = rs.value(c.anfLessons).toInt() != 0;
+    r.anfExcused = rs.value(c.anfExcused).toInt() != 0;
+    r.anfExcusedOn = dateOf(rs.value(c.anfOn));
+    r.anfText = rs.value(c.anfText).toString();
+    r.anfReasonId = rs.value(c.anfReason).toInt();
+    r.endAmount = amountOf(rs.value(c.endAmount));
+    r.endLessons = rs.value(c.endLessons).toInt() != 0;
+    r.endExcused = rs.value(c.endExcused).toInt() != 0;
+    r.endExcusedOn = dateOf(rs.value(c.endOn));
+    r.endText = rs.value(c.endText).toString();
+    r.endReasonId = rs.value(c.endReason).toInt();
     return r;
 }
+
+}  // namespace
+
+AbsenceRecord absenceFromRow(const Recordset& rs) { return readRow(rs, AbsenceColumns(rs)); }
 
 QString absenceOfDaySql(int pupilId, const QDate& day)
 {
@@ -62,7 +100,8 @@ std::vector<AbsenceRecord> readAbsencesOfPupil(Database& db, int pupilId)
     std::vector<AbsenceRecord> out;
     Recordset rs(db, selectWhereSql(Tables::Gefehlt) + QStringLiteral("SchülerID = ") + QString::number(pupilId) +
                          QStringLiteral(" ORDER BY Datum"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(absenceFromRow(rs));
+    const AbsenceColumns columns(rs);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(readRow(rs, columns));
     return out;
 }
 
@@ -72,8 +111,9 @@ std::unordered_map<int, std::vector<AbsenceRecord>> readAbsencesOfClass(Database
     Recordset rs(db, selectWhereSql(Tables::Gefehlt) +
                          QStringLiteral("SchülerID IN (SELECT ID FROM t_Schüler WHERE KlassenID = ") +
                          QString::number(classId) + QStringLiteral(") ORDER BY SchülerID, Datum, ID"));
+    const AbsenceColumns columns(rs);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        AbsenceRecord r = absenceFromRow(rs);
+        AbsenceRecord r = readRow(rs, columns);
         out[r.pupilId].push_back(std::move(r));
     }
     return out;

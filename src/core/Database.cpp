@@ -230,6 +230,10 @@ QString Statement::columnText(int i) const
 
 bool Statement::columnIsNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
+bool Statement::columnIsInteger(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_INTEGER; }
+
+double Statement::columnDouble(int i) const { return sqlite3_column_double(stmt_, i); }
+
 QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
 
 QString Statement::columnDeclType(int i) const

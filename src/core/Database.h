@@ -102,6 +102,8 @@ public:
     qint64 columnInt(int i) const;
     QString columnText(int i) const;
     bool columnIsNull(int i) const;
+    bool columnIsInteger(int i) const;
+    double columnDouble(int i) const;
     QString columnName(int i) const;
     QString columnDeclType(int i) const;
     QString columnTable(int i) const;

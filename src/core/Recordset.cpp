@@ -52,6 +52,30 @@ bool parseLeadingInteger(const QString& s, qint64* out)
     return ok;
 }
 
+// One stored value in the program's form, read straight from the statement.
+QVariant readColumn(const Statement& st, int i, const FieldInfo& f)
+{
+    if (st.columnIsNull(i)) return QVariant();
+    switch (f.type) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        if (st.columnIsInteger(i)) return QVariant(int(st.columnInt(i)));
+        break;
+    case FieldType::Text:
+    case FieldType::Memo: return QVariant(st.columnText(i));
+    case FieldType::Date: {
+        QDate d;
+        QTime t;
+        if (!parseStoredDate(st.columnText(i), &d, &t)) return QVariant();
+        return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
+    }
+    default: break;
+    }
+    return Recordset::fromStorage(f, st.column(i));
+}
+
 }  // namespace
 
 Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
@@ -90,7 +114,7 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
     while (st.step()) {
         std::vector<QVariant> row;
         row.reserve(fields_.size());
-        for (int i = first; i < n; ++i) row.push_back(fromStorage(fields_[size_t(i - first)], st.column(i)));
+        for (int i = first; i < n; ++i) row.push_back(readColumn(st, i, fields_[size_t(i - first)]));
         rows_.push_back(std::move(row));
         if (withRowid) rowids_.push_back(st.columnInt(0));
     }
