@@ -2,6 +2,11 @@
 
 #include "DataAccess.h"
 #include "Database.h"
+#include "Recordset.h"
+#include "Scrambler.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace quorvan::masterdata {
 
@@ -33,18 +38,49 @@ std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
     for (int i = 0; i < tables.size(); ++i)
         nodes.push_back({1, tables[i], QString::number(i) + tables[i], ImgFolderClosed});
 
-    static const QString pupilRefs[] = {QStringLiteral("KlassenID"), QString(), QStringLiteral("BetriebsID"),
-                                        QStringLiteral("BerufsID")};
+    // All pupils are read once, sorted by caption and grouped by the record they
+    // stand under; each group keeps the order of the sorted list.
+    struct Pupil {
+        NameEntry entry;
+        int refs[3];  // class, firm, occupation
+    };
+    std::vector<Pupil> pupils;
+    {
+        Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW, KlassenID, BetriebsID, BerufsID FROM t_Schüler"));
+        pupils.reserve(size_t(rs.recordCount()));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            Pupil p;
+            p.entry.id = rs.value(0).toInt();
+            p.entry.caption = s.fieldText(rs, 1) + QStringLiteral(", ") + s.fieldText(rs, 2);
+            p.entry.image = rs.value(3).toString().compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? ImgFemale
+                                                                                                        : ImgMale;
+            for (int r = 0; r < 3; ++r) p.refs[r] = rs.value(4 + r).toInt();
+            pupils.push_back(std::move(p));
+        }
+        std::stable_sort(pupils.begin(), pupils.end(), [](const Pupil& a, const Pupil& b) {
+            return a.entry.caption.compare(b.entry.caption, Qt::CaseInsensitive) < 0;
+        });
+    }
+    std::unordered_map<int, std::vector<const Pupil*>> under[3];
+    for (const auto& p : pupils)
+        for (int r = 0; r < 3; ++r) under[r][p.refs[r]].push_back(&p);
+
+    static const int refOfCategory[] = {0, -1, 1, 2};  // Klasse, Schüler, Betrieb, Beruf
     for (int i = 0; i < tables.size(); ++i) {
         const int category = i + 2;
         nodes.push_back({category, newNodeCaption(tables[i]), QStringLiteral("Neu"), ImgFolderClosed});
+        if (refOfCategory[i] < 0) {
+            for (const auto& p : pupils) nodes.push_back({category, p.entry.caption, QString::number(p.entry.id), p.entry.image});
+            continue;
+        }
+        const auto& groups = under[refOfCategory[i]];
         for (const auto& e : readNameList(db, s, tables[i], QString())) {
             nodes.push_back({category, e.caption, QString::number(e.id), e.image});
-            if (pupilRefs[i].isEmpty()) continue;
             const int recordIndex = int(nodes.size());
-            const QString where = QStringLiteral("WHERE ") + pupilRefs[i] + QStringLiteral(" = ") + QString::number(e.id);
-            for (const auto& p : readNameList(db, s, Tables::Schueler, where))
-                nodes.push_back({recordIndex, p.caption, QString::number(p.id), p.image});
+            const auto g = groups.find(e.id);
+            if (g == groups.end()) continue;
+            for (const Pupil* p : g->second)
+                nodes.push_back({recordIndex, p->entry.caption, QString::number(p->entry.id), p->entry.image});
         }
     }
     return nodes;

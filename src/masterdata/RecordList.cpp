@@ -76,8 +76,16 @@ ListContent readListContent(Database& db, Scrambler& s, const QString& category)
     }
     const bool pupils = category.compare(Tables::Schueler, Qt::CaseInsensitive) == 0;
     const int mw = pupils ? rs.fieldIndex(QStringLiteral("MW")) : -1;
-    // Names of referenced records, looked up once per table and ID.
-    QHash<QString, QString> names;
+    // Names of referenced records: each referenced table is read once, whole.
+    QHash<QString, QHash<int, QString>> names;
+    auto nameOf = [&](const QString& table, int id) {
+        auto t = names.find(table);
+        if (t == names.end()) {
+            t = names.insert(table, {});
+            for (const auto& e : readNameList(db, s, table, QString())) t->insert(e.id, e.caption);
+        }
+        return t->value(id);
+    };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         ListRow row;
         const QVariant id = rs.value(0);
@@ -90,13 +98,9 @@ ListContent readListContent(Database& db, Scrambler& s, const QString& category)
             const QVariant v = rs.value(c);
             const QString& ref = refTables[size_t(c)];
             if (!ref.isEmpty()) {
-                const int refId = v.toInt();
-                const QString key = ref + QLatin1Char('|') + QString::number(refId);
-                auto it = names.constFind(key);
-                if (it == names.constEnd()) it = names.insert(key, lookupName(db, s, ref, refId));
-                row.cells << *it;
+                row.cells << nameOf(ref, v.toInt());
             } else if (rs.fieldInfo(c).type == FieldType::Date) {
-                row.cells << (v.canConvert<QDateTime>() && v.toDateTime().isValid()
+                row.cells << (v.toDate().isValid()
                                   ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
                                   : QString());
             } else {

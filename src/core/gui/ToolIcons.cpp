@@ -1,5 +1,6 @@
 #include "ToolIcons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -180,8 +181,14 @@ QPixmap toolPixmap(ToolPicture pic, int size)
 
 QIcon toolIcon(ToolPicture p)
 {
+    // Drawn once per run; lists of thousands of nodes share them. Kept until the
+    // process ends, after the application object, so never destroyed.
+    static auto* cache = new QHash<int, QIcon>;
+    auto it = cache->constFind(int(p));
+    if (it != cache->constEnd()) return *it;
     QIcon icon;
     for (int size : {16, 24, 32}) icon.addPixmap(toolPixmap(p, size));
+    cache->insert(int(p), icon);
     return icon;
 }
 

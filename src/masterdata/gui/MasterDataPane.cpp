@@ -112,14 +112,21 @@ void MasterDataPane::rebuildTree()
     const auto nodes = buildTreeNodes(ctx_.db, ctx_.scrambler);
     tv_->hide();
     tv_->clear();
+    // The nodes are put together apart from the tree and handed to it at once,
+    // so the view takes one insertion instead of one per node.
     std::vector<QTreeWidgetItem*> items;
     items.reserve(nodes.size());
+    QList<QTreeWidgetItem*> topLevel;
     for (const auto& n : nodes) {
-        QTreeWidgetItem* item = n.parentIndex == 0 ? new QTreeWidgetItem(tv_)
-                                                   : new QTreeWidgetItem(items.at(size_t(n.parentIndex - 1)));
+        auto* item = new QTreeWidgetItem;
         NavTree::setNode(item, n.caption, n.tag, n.image);
+        if (n.parentIndex == 0)
+            topLevel.append(item);
+        else
+            items.at(size_t(n.parentIndex - 1))->addChild(item);
         items.push_back(item);
     }
+    tv_->addTopLevelItems(topLevel);
     QTreeWidgetItem* root = items.front();
     tv_->setCurrentItem(root);
     tv_->show();
