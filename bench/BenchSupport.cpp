@@ -9,34 +9,6 @@
 
 namespace quorvan::bench {
 
-namespace {
-
-class SilentPlatform : public Platform {
-public:
-    MsgAnswer message(const QString&, MsgButtons b, MsgIcon, const QString&) override
-    {
-        return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-    }
-    QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString askSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
-    bool askPrinter(QPrinter&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-    void showHelp(HelpCommand, const QString&) override {}
-    QDate currentDate() override { return QDate(2025, 3, 10); }
-    QDateTime currentDateTime() override { return QDateTime(currentDate(), QTime(8, 0)); }
-    void endProgram() override {}
-    bool endRequested() const override { return false; }
-};
-
-}  // namespace
-
-Platform& silentPlatform()
-{
-    static SilentPlatform p;
-    return p;
-}
-
 const QString& bigSchoolFolder()
 {
     static QTemporaryDir dir;

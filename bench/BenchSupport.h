@@ -4,6 +4,7 @@
 // the floor of a case (the fewest reads the same result needs).
 
 #include "AppContext.h"
+#include "BigSchool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,6 @@ namespace quorvan::bench {
 const QString& bigSchoolFolder();
 // A fresh context over a copy-free open of the big-school database, key loaded.
 std::unique_ptr<AppContext> openBigSchool();
-Platform& silentPlatform();
 
 // Median wall time in milliseconds of running fn `runs` times.
 double medianMs(const std::function<void()>& fn, int runs = 15);

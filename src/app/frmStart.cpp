@@ -168,10 +168,13 @@ void frmStart::buildMenus()
         const char* caption;
         HelpCommand command;
     } kHelp[] = {{"&Inhalt", HelpCommand::Contents}, {"Inde&x", HelpCommand::Index}, {"&Suchen", HelpCommand::Search}};
+    // The help file and the about box come later; until then the entries are
+    // present and disabled.
     for (const auto& h : kHelp) {
         auto* a = hilfe->addAction(QString::fromUtf8(h.caption));
         const HelpCommand cmd = h.command;
         connect(a, &QAction::triggered, this, [this, cmd] { ctx_.platform.showHelp(cmd, QString()); });
+        a->setEnabled(false);
     }
     hilfe->addSeparator();
     auto* info = hilfe->addAction(QStringLiteral("&Info"));

@@ -103,14 +103,25 @@ std::optional<EventRecord> findEventOfDay(AppContext& ctx, const QDate& day, int
     return eventFromRow(ctx.scrambler, rs);
 }
 
-EventSaveResult saveNewEvents(AppContext& ctx, const std::vector<DayRun>& runs, int classId, const EventInput& in)
+namespace {
+
+// The description must be given and the amounts readable; otherwise the refusal.
+std::optional<EventSaveResult> checkEventInput(AppContext& ctx, const EventInput& in, Amounts* a)
 {
     if (in.description.trimmed().isEmpty()) {
         ctx.platform.message(QString::fromUtf8(kMsgMissingEntry));
         return EventSaveResult::EmptyDescription;
     }
+    if (!readAmounts(ctx, in, a)) return EventSaveResult::BadAmount;
+    return std::nullopt;
+}
+
+}  // namespace
+
+EventSaveResult saveNewEvents(AppContext& ctx, const std::vector<DayRun>& runs, int classId, const EventInput& in)
+{
     Amounts a;
-    if (!readAmounts(ctx, in, &a)) return EventSaveResult::BadAmount;
+    if (const auto refused = checkEventInput(ctx, in, &a)) return *refused;
     Database::Transaction tx(ctx.db);
     const QString name = ctx.scrambler.scramble(in.description);
     for (const DayRun& run : runs) {
@@ -133,12 +144,8 @@ EventSaveResult saveNewEvents(AppContext& ctx, const std::vector<DayRun>& runs, 
 
 EventSaveResult changeEventOfDay(AppContext& ctx, const QDate& day, int classId, const EventInput& in)
 {
-    if (in.description.trimmed().isEmpty()) {
-        ctx.platform.message(QString::fromUtf8(kMsgMissingEntry));
-        return EventSaveResult::EmptyDescription;
-    }
     Amounts a;
-    if (!readAmounts(ctx, in, &a)) return EventSaveResult::BadAmount;
+    if (const auto refused = checkEventInput(ctx, in, &a)) return *refused;
     Database::Transaction tx(ctx.db);
     Recordset rs(ctx.db, eventOfDaySql(day, classId));
     if (rs.empty()) {

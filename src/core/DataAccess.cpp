@@ -172,6 +172,17 @@ QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Reco
     }
 }
 
+QStringList splitIntoPieces(const QString& value, int size)
+{
+    QStringList pieces;
+    QString rest = value;
+    do {
+        pieces << rest.left(size);
+        rest = rest.size() > size ? rest.mid(size) : QString();
+    } while (!rest.isEmpty());
+    return pieces;
+}
+
 QString weekdayShortName(int n)
 {
     static const char* const kNames[] = {"", "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};

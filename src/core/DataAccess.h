@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -56,6 +57,10 @@ std::vector<NameEntry> readNameList(Database& db, Scrambler& s, const QString& t
 QVariant valueOrDefault(const QVariant& v, const QVariant& def);
 QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Recordset& record,
                       const QString& letterKind, const QString& marker);
+
+// Cuts a value into pieces of at most `size` characters: always at least one
+// piece (the empty text gives one empty piece).
+QStringList splitIntoPieces(const QString& value, int size);
 
 QString weekdayShortName(int n);  // 1 Sunday .. 7 Saturday, 8 Sunday again
 QString fileNameOfPath(const QString& path);

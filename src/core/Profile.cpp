@@ -30,17 +30,8 @@ void writeProfile(Database& db, UndoLog& undo, const QString& name, const QStrin
     }
     db.execute(QStringLiteral("DELETE * FROM t_Profile WHERE Name = ") + sqlQuote(name));
     Recordset rs(db, selectWhereSql(Tables::Profile) + QStringLiteral("0 = 1"));
-    QString rest = value;
     int n = 0;
-    do {
-        QString piece;
-        if (rest.size() > kPiece) {
-            piece = rest.left(kPiece);
-            rest = rest.mid(kPiece);
-        } else {
-            piece = rest;
-            rest.clear();
-        }
+    for (const QString& piece : splitIntoPieces(value, kPiece)) {
         const int id = nextId(db, Tables::Profile);
         rs.addNew();
         rs.setValue(QStringLiteral("ID"), id);
@@ -50,7 +41,7 @@ void writeProfile(Database& db, UndoLog& undo, const QString& name, const QStrin
         undo.logNew(id, Tables::Profile);
         rs.update();
         ++n;
-    } while (!rest.isEmpty());
+    }
     tx.commit();
 }
 

@@ -91,22 +91,13 @@ void UndoLog::writeEntry(int kind, const QString& table, int targetId, const QSt
 {
     Database::Transaction tx(db_);
     const int id = nextId(db_, QStringLiteral("LOG"));
-    QString rest = image;
     int lfd = 0;
-    do {
-        QString piece;
-        if (rest.size() > kPiece) {
-            piece = rest.left(kPiece);
-            rest = rest.mid(kPiece);
-        } else {
-            piece = rest;
-            rest.clear();
-        }
+    for (const QString& piece : splitIntoPieces(image, kPiece)) {
         db_.executeRaw(QStringLiteral("INSERT INTO t_LOG (ID, LFD, KZ, Tabelle, tID, Text, TimeStamp) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        {id, lfd, kind, table, targetId, piece, storedDateText(platform_.currentDateTime())});
         ++lfd;
-    } while (!rest.isEmpty());
+    }
     tx.commit();
 }
 

@@ -9,6 +9,12 @@
 
 namespace quorvan::test {
 
+// The four category tables by their held names.
+inline const QString kKlasse = QStringLiteral("Klasse");
+inline const QString kSchueler = QStringLiteral("Schüler");
+inline const QString kBetrieb = QStringLiteral("Betrieb");
+inline const QString kBeruf = QStringLiteral("Beruf");
+
 int seedClass(AppContext& c, const QString& name, const QDate& first = QDate(2024, 8, 1),
               const QDate& last = QDate(2025, 7, 31), int monday = 6);
 int seedOccupation(AppContext& c, const QString& name);

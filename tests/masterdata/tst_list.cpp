@@ -18,10 +18,6 @@ using namespace quorvan;
 using namespace quorvan::test;
 
 namespace {
-const QString kKlasse = QStringLiteral("Klasse");
-const QString kSchueler = QStringLiteral("Schüler");
-const QString kBetrieb = QStringLiteral("Betrieb");
-const QString kBeruf = QStringLiteral("Beruf");
 
 QStringList headers(QTreeWidget* lv)
 {

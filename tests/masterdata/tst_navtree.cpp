@@ -24,10 +24,6 @@ using namespace quorvan;
 using namespace quorvan::test;
 
 namespace {
-const QString kKlasse = QStringLiteral("Klasse");
-const QString kSchueler = QStringLiteral("Schüler");
-const QString kBetrieb = QStringLiteral("Betrieb");
-const QString kBeruf = QStringLiteral("Beruf");
 
 QStringList visibleActions(QMenu* menu)
 {

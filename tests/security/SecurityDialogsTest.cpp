@@ -4,6 +4,7 @@
 #include "Profile.h"
 #include "Recordset.h"
 #include "Schema.h"
+#include "ModalHelper.h"
 #include "Security.h"
 #include "TestStick.h"
 #include "frmBesitzer.h"
@@ -28,34 +29,8 @@ namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots/");
 
-// Runs fn on the modal dialog of type T once it is shown; closes it afterwards
-// should fn have left it open, so that a failing check never hangs the suite.
-template <class T, class Fn>
-void onModal(Fn fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn]() mutable {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dlg = qobject_cast<T*>(w);
-            if (!dlg || !dlg->isVisible()) continue;
-            timer->stop();
-            timer->deleteLater();
-            fn(dlg);
-            if (dlg->isVisible()) dlg->reject();
-            return;
-        }
-    });
-    timer->start();
-}
-
-template <class W>
-W* child(QWidget* parent, const char* name)
-{
-    auto* w = parent->findChild<W*>(QLatin1String(name));
-    if (!w) qFatal("missing control %s", name);
-    return w;
-}
+using test::child;
+using test::onModal;
 
 struct PasswordView {
     explicit PasswordView(frmPasswort& d)

@@ -14,17 +14,19 @@ namespace quorvan {
 
 namespace {
 
-// Writes nothing through the platform; the generator runs without a window.
 class SilentPlatform : public Platform {
 public:
-    MsgAnswer message(const QString&, MsgButtons, MsgIcon, const QString&) override { return MsgAnswer::Ok; }
+    MsgAnswer message(const QString&, MsgButtons b, MsgIcon, const QString&) override
+    {
+        return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+    }
     QString askOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString askSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
     bool askPrinter(QPrinter&) override { return false; }
     bool openDocument(const QString&) override { return false; }
     void showHelp(HelpCommand, const QString&) override {}
-    QDate currentDate() override { return QDate(2026, 3, 2); }
+    QDate currentDate() override { return QDate(2025, 3, 10); }
     QDateTime currentDateTime() override { return QDateTime(currentDate(), QTime(8, 0)); }
     void endProgram() override {}
     bool endRequested() const override { return false; }
@@ -55,6 +57,12 @@ QString storable(const char* s)
 
 }  // namespace
 
+Platform& silentPlatform()
+{
+    static SilentPlatform p;
+    return p;
+}
+
 void writeBigSchool(const QString& folder, const BigSchoolSize& size, unsigned seed)
 {
     QDir().mkpath(folder);
@@ -63,8 +71,7 @@ void writeBigSchool(const QString& folder, const BigSchoolSize& size, unsigned s
     const Settings settings(folder + QStringLiteral("/quorvan.Ini"));
     schema::createNewDatabase(path, settings);
 
-    SilentPlatform platform;
-    AppContext ctx(folder, QStringLiteral("quorvan"), platform);
+    AppContext ctx(folder, QStringLiteral("quorvan"), silentPlatform());
     ctx.openDatabase();
     ctx.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ?, MW = 'W', BesitzerName = 'Berger', "
                                      "BesitzerVorname = 'Ines', Schule = 'Berufskolleg Mitte', Strasse = 'Ring 1', "

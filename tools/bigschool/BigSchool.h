@@ -18,6 +18,12 @@ struct BigSchoolSize {
     int events = 300;
 };
 
+class Platform;
+
+// A platform that answers every question with OK or Yes and keeps a fixed clock,
+// for the generator and the benchmarks.
+Platform& silentPlatform();
+
 inline const QString kBigSchoolPassword = QStringLiteral("Bench2024");
 
 // Writes folder/IAS.XLS (replacing it) with the owner's password kBigSchoolPassword.
