@@ -31,9 +31,11 @@ test: deps
 	    ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVAN_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS)
-	cd $(BENCH_DIR) && QT_QPA_PLATFORM=offscreen ./bench/quorvan_bench
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVAN_BENCH=ON -DQUORVAN_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target quorvan_bench quorvan-bigschool
+	rm -rf $(BENCH_DIR)/bigschool && $(BENCH_DIR)/tools/bigschool/quorvan-bigschool $(BENCH_DIR)/bigschool
+	cd $(BENCH_DIR) && QT_QPA_PLATFORM=offscreen QUORVAN_BIGSCHOOL=$(CURDIR)/$(BENCH_DIR)/bigschool \
+	    ./bench/quorvan_bench --benchmark_counters_tabular=true
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

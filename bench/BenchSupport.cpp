@@ -11,8 +11,12 @@ namespace quorvan::bench {
 
 const QString& bigSchoolFolder()
 {
+    // `make bench` writes the database beforehand with quorvan-bigschool and names
+    // the folder in QUORVAN_BIGSCHOOL; otherwise it is written here.
     static QTemporaryDir dir;
     static const QString folder = [] {
+        const QString given = qEnvironmentVariable("QUORVAN_BIGSCHOOL");
+        if (!given.isEmpty()) return given;
         writeBigSchool(dir.path());
         return dir.path();
     }();

@@ -17,9 +17,12 @@ static void BM_HolidayYear(benchmark::State& state)
         for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1)) sum += h.getHolidayWeight(d);
         benchmark::DoNotOptimize(sum);
     };
-    // The floor: the state and the rules read in one pass each, a day table.
+    // The floor: the state from the settings file, the state and the rules read
+    // in one pass each, a day table.
     auto floor = [&] {
-        const QString state = ctx->scrambler.scramble(QStringLiteral("Nordrhein-Westfalen"));
+        QString name = ctx->settings.read(QStringLiteral("Program"), QStringLiteral("Bundesland"));
+        if (name.isEmpty()) name = QStringLiteral("Nordrhein-Westfalen");
+        const QString state = ctx->scrambler.scramble(name);
         Statement st = ctx->db.prepare(QStringLiteral("SELECT ID FROM t_Bundesland WHERE Name = ?"));
         st.bind(1, state);
         const int stateId = st.step() ? int(st.columnInt(0)) : 0;
