@@ -15,8 +15,8 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quorvan quorvan-stick
 
 stick: build
 	bash scripts/make-stick.sh $(BUILD_DIR) stick

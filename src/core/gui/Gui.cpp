@@ -111,9 +111,12 @@ void discardApostropheKey(QWidget* widget)
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (combo->lineEdit()) filterOne(combo->lineEdit());
+        // An editable box takes the key in its line edit, a list box in itself.
+        filterOne(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
         return;
     }
+    for (auto* c : widget->findChildren<QComboBox*>())
+        if (!c->isEditable()) filterOne(c);
     for (auto* e : widget->findChildren<QLineEdit*>()) filterOne(e);
     for (auto* e : widget->findChildren<QTextEdit*>()) filterOne(e);
     for (auto* e : widget->findChildren<QPlainTextEdit*>()) filterOne(e);

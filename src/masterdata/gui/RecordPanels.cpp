@@ -71,16 +71,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, Q
     return b;
 }
 
-class ApostropheDrop : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->text() == QLatin1String("'")) return true;
-        return QObject::eventFilter(obj, ev);
-    }
-};
-
 }  // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
@@ -323,12 +313,6 @@ OverviewPanelUi buildOverviewPanel(QWidget* parent)
 void dropApostrophes(QWidget* widget)
 {
     discardApostropheKey(widget);
-    for (auto* combo : widget->findChildren<QComboBox*>()) {
-        if (combo->isEditable()) continue;
-        if (combo->property("quorvanApostrophe").toBool()) continue;
-        combo->setProperty("quorvanApostrophe", true);
-        combo->installEventFilter(new ApostropheDrop(combo));
-    }
 }
 
 }  // namespace quorvan::masterdata
