@@ -56,6 +56,7 @@ private Q_SLOTS:
     void wrongPasswordEndsWithoutMessage();
     void normalStartShowsVersionTreeAndUndoCaption();
     void olderDatabaseIsUpgradedAtStart();
+    void failedUpgradeEndsWithItsMessage();
     void settingsMenuOffersDeleteAllUntilUsed();
     void unloadWritesBarrierClosesAndStoresGeometry();
     void programEndSkipsTheUnloadSteps();
@@ -120,6 +121,21 @@ void MainWindowTest::olderDatabaseIsUpgradedAtStart()
     QVERIFY(!needsSchemaUpgrade(*stick->ctx));
     QVERIFY(stick->ctx->db.hasTable(QStringLiteral("t_AdressenB")));
     w.close();
+}
+
+void MainWindowTest::failedUpgradeEndsWithItsMessage()
+{
+    auto stick = ownedStick(TestStick::Kind::Older);
+    {
+        auto& c = stick->reopen();
+        c.db.addColumn(QStringLiteral("t_Schüler"), ColumnDef{QStringLiteral("Fax"), FieldType::Text, 50, {}, true});
+        c.closeDatabase();
+    }
+    frmStart w(*stick->ctx);
+    QVERIFY(!w.load());
+    QVERIFY(stick->platform.endRequested());
+    QVERIFY(stick->platform.lastMessage().startsWith(
+        QStringLiteral("Die Anpassung der Daten konnte nicht vorgenommen werden oder ist schon vorgenommen worden!")));
 }
 
 void MainWindowTest::settingsMenuOffersDeleteAllUntilUsed()
