@@ -329,7 +329,11 @@ void frmStart::closeEvent(QCloseEvent* e)
         return;
     }
     bool cancel = false;
-    if (askSaveChanges(ctx_.platform, pane_->dataChanged(), cancel)) pane_->saveShown();  // 1
+    if (askSaveChanges(ctx_.platform, pane_->dataChanged(), cancel)) {  // 1
+        pane_->saveShown();
+        // A refused save (its message has been shown) keeps the input: stay open.
+        if (pane_->dataChanged()) cancel = true;
+    }
     if (cancel) {
         e->ignore();
         return;

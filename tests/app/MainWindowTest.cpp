@@ -60,6 +60,7 @@ private Q_SLOTS:
     void settingsMenuOffersDeleteAllUntilUsed();
     void unloadWritesBarrierClosesAndStoresGeometry();
     void programEndSkipsTheUnloadSteps();
+    void unsavedInputKeepsTheWindowOpenUnlessDropped();
     void windowKeepsItsSmallestSize();
     void undoFromTheMenuRebuilds();
 };
@@ -191,6 +192,34 @@ void MainWindowTest::programEndSkipsTheUnloadSteps()
     }
     auto& next = stick->reopen();
     QCOMPARE(newestLogKind(next), before);
+}
+
+void MainWindowTest::unsavedInputKeepsTheWindowOpenUnlessDropped()
+{
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    typePassword(kPassword);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pane()->newRecord(Tables::Klasse);
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("txtDaten_0"));
+    QVERIFY(name);
+    QTest::keyClicks(name, QStringLiteral("B2"));
+    QVERIFY(w.pane()->dataChanged());
+
+    stick->platform.answers = {MsgAnswer::Cancel};
+    QVERIFY(!w.close());
+    QVERIFY(stick->ctx->db.isOpen());
+    // Yes, but the class has no lessons: the save is refused with its message and
+    // the input stays on screen.
+    stick->platform.answers = {MsgAnswer::Yes};
+    QVERIFY(!w.close());
+    QVERIFY(stick->platform.sawMessage(QStringLiteral("Es wurde kein Wochentag mit einer Stundenanzahl eingetragen")));
+    QCOMPARE(name->text(), QStringLiteral("B2"));
+    stick->platform.answers = {MsgAnswer::No};
+    QVERIFY(w.close());
+    QVERIFY(!stick->ctx->db.isOpen());
 }
 
 void MainWindowTest::windowKeepsItsSmallestSize()
