@@ -57,6 +57,7 @@ class PanelsTest : public QObject {
 private Q_SLOTS:
     void classValidationRefusesDatesAndMissingLessons();
     void lessonHoursAskAboveEight();
+    void classWithoutStoredHoursShowsAndSavesZero();
     void pupilPanelRules();
     void deleteRulesAndDeletingFromThePanel();
     void firmTypedIntoThePupilsFirmBoxIsCreatedOnSave();
@@ -131,6 +132,22 @@ void PanelsTest::lessonHoursAskAboveEight()
     w.p.answers = {MsgAnswer::No};
     host.pane().newRecord(kKlasse);
     QCOMPARE(monday->text(), QStringLiteral("10"));
+}
+
+void PanelsTest::classWithoutStoredHoursShowsAndSavesZero()
+{
+    // A class created by name alone (as the import does) has no lesson counts.
+    World w;
+    w.c.db.execute(QStringLiteral("UPDATE t_Klasse SET MO = Null, DI = Null, MI = Null, DO = Null, FR = Null, SA = Null"));
+    PaneHost host(w.c);
+    host.click({kKlasse, QStringLiteral("E1A")});
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(host.find<QLineEdit>(qPrintable(QStringLiteral("txtWochenTag_%1").arg(i)))->text(), QStringLiteral("0"));
+    host.clickUpDown(1, true);
+    host.clickButton("btnSave");
+    QCOMPARE(w.p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+    QCOMPARE(stored(w.c, Tables::Klasse, w.klasse, QStringLiteral("DI")).toInt(), 1);
+    QCOMPARE(stored(w.c, Tables::Klasse, w.klasse, QStringLiteral("SA")), QVariant(0));
 }
 
 void PanelsTest::pupilPanelRules()

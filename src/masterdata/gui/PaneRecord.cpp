@@ -144,7 +144,12 @@ bool MasterDataPane::loadControls()
             showPicture(v.toString());
         } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
             const bool birthday = field.compare(QLatin1String("Geburtsdatum"), Qt::CaseInsensitive) == 0;
-            box->setText(shownText(*values, field, birthday ? BindKind::BirthDate : BindKind::Text));
+            QString text = shownText(*values, field, birthday ? BindKind::BirthDate : BindKind::Text);
+            // An absent lesson count is no lessons: the hour box shows 0, so that it
+            // is stored as a number again.
+            if (text.isEmpty() && std::find(std::begin(cls_.hours), std::end(cls_.hours), box) != std::end(cls_.hours))
+                text = QStringLiteral("0");
+            box->setText(text);
         }
     }
     dataChanged_ = false;
