@@ -119,14 +119,20 @@ private:
             if (!before.contains(w)) return w;
         return nullptr;
     }
+    // As the teacher does it: into the zoom box, type over its text, on to the next control.
     void zoomTo(frmDruck* w, const QString& text)
     {
-        QLineEdit* edit = w->cmbSize()->lineEdit();
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(edit, &in);
-        w->cmbSize()->setCurrentText(text);
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(edit, &out);
+        typeZoom(w, text);
+        w->cmbOrientation()->setFocus(Qt::TabFocusReason);
+    }
+    void typeZoom(frmDruck* w, const QString& text)
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->cmbSize()->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->cmbSize()->hasFocus());
+        w->cmbSize()->lineEdit()->selectAll();
+        QTest::keyClicks(w->cmbSize(), text);
     }
     void rightClickCell(frmDruck* w, int column, int row)
     {
@@ -215,6 +221,24 @@ private Q_SLOTS:
         zoomTo(w, QStringLiteral("10"));
         QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("10%"));
         QCOMPARE(data->platform().messages.size(), size_t(1));
+
+        // Enter confirms like leaving the box; a message box taking the window's focus
+        // or the box's own list neither checks nor resets the typed text.
+        typeZoom(w, QStringLiteral("300"));
+        for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent away(QEvent::FocusOut, reason);
+            QApplication::sendEvent(w->cmbSize(), &away);
+            QFocusEvent back(QEvent::FocusIn, reason);
+            QApplication::sendEvent(w->cmbSize(), &back);
+        }
+        QCOMPARE(data->platform().messages.size(), size_t(1));
+        QTest::keyClick(w->cmbSize(), Qt::Key_Return);
+        QCOMPARE(data->platform().messages.size(), size_t(2));
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("10%"));
+        typeZoom(w, QStringLiteral("125"));
+        QTest::keyClick(w->cmbSize(), Qt::Key_Return);
+        QCOMPARE(w->cmbSize()->currentText(), QStringLiteral("125%"));
+        QCOMPARE(w->zoomFactor(), 1.25);
 
         // A list entry redraws at once; "Ganze Seite" is limited by the height here.
         w->cmbSize()->setCurrentIndex(0);

@@ -126,7 +126,10 @@ void frmDruck::buildControls()
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
     cmbSize_->setEditable(true);
     cmbSize_->setInsertPolicy(QComboBox::NoInsert);
-    cmbSize_->lineEdit()->installEventFilter(this);
+    // A typed percentage stays as typed ("10" must not become "100%").
+    cmbSize_->setCompleter(nullptr);
+    // The box is the focus proxy of its edit field: focus and keys reach the box.
+    cmbSize_->installEventFilter(this);
     // A list entry redraws at once (the box also reports the end of an edit this way).
     connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, [this](int) {
         zoomTextAtFocus_ = cmbSize_->currentText();
@@ -425,7 +428,13 @@ void frmDruck::keyPressEvent(QKeyEvent* e)
 
 bool frmDruck::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == cmbSize_->lineEdit()) {
+    if (watched == cmbSize_) {
+        // Only moving between the controls counts: a message box taking the window's
+        // focus, or the box opening its own list, neither enters nor leaves the box.
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        }
         if (e->type() == QEvent::FocusIn) zoomTextAtFocus_ = cmbSize_->currentText();
         if (e->type() == QEvent::FocusOut) zoomLostFocus();
         if (e->type() == QEvent::KeyPress) {
