@@ -67,6 +67,7 @@ private Q_SLOTS:
     void pictureIsFittedIntoItsFrame();
     void apostropheKeyIsDropped();
     void characterTheScramblerCannotStoreRefusesTheSave();
+    void longStoredTextsSurviveASave();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -127,6 +128,11 @@ void PanelsTest::lessonHoursAskAboveEight()
     QCOMPARE(tuesday->text(), QStringLiteral("0"));
     QVERIFY(monday->isReadOnly());
     QVERIFY(host.pane().dataChanged());
+    monday->setText(QStringLiteral("99"));
+    w.p.answers = {MsgAnswer::Yes};
+    host.clickUpDown(0, true);
+    QCOMPARE(monday->text(), QStringLiteral("100"));  // not cut to the box's two places
+    monday->setText(QStringLiteral("10"));
 
     // A new class keeps the hours shown before.
     w.p.answers = {MsgAnswer::No};
@@ -451,6 +457,51 @@ void PanelsTest::characterTheScramblerCannotStoreRefusesTheSave()
     w.p.answers = {MsgAnswer::Cancel};
     host.click({kBeruf});
     QCOMPARE(w.p.lastMessage(), QStringLiteral("Daten wurden verändert. Wollen Sie diese Daten speichern?"));
+}
+
+void PanelsTest::longStoredTextsSurviveASave()
+{
+    // Remarks and addresses may be longer than their boxes take by typing (the
+    // import fills the whole field): showing and saving the record keeps them.
+    World w;
+    const QString remark = QStringLiteral("Sehr lange Bemerkung ").repeated(9);  // 189 characters
+    const QString site = QStringLiteral("https://www.") + QString(70, QLatin1Char('z')) + QStringLiteral(".de");
+    {
+        Recordset rs(w.c.db, selectByIdSql(Tables::Schueler) + QString::number(w.pupil));
+        rs.edit();
+        rs.setValue(QStringLiteral("Bemerkung"), remark);
+        rs.update();
+        Recordset firm(w.c.db, selectByIdSql(Tables::Betrieb) + QString::number(w.betrieb));
+        firm.edit();
+        firm.setValue(QStringLiteral("Internet"), site);
+        firm.setValue(QStringLiteral("Bemerkung"), remark);
+        firm.update();
+    }
+    PaneHost host(w.c);
+    host.click({kSchueler, QStringLiteral("Meier, Anna")});
+    QCOMPARE(host.find<QLineEdit>("txtDaten_24")->text(), remark);
+    host.type("txtDaten_4", QStringLiteral("Annika"));
+    host.clickButton("btnSave");
+    QCOMPARE(stored(w.c, Tables::Schueler, w.pupil, QStringLiteral("Bemerkung")).toString(), remark);
+    // A new record's boxes take only their own length again.
+    host.pane().newRecord(kSchueler);
+    QCOMPARE(host.find<QLineEdit>("txtDaten_24")->maxLength(), 50);
+
+    host.click({kBetrieb, QStringLiteral("Zange AG")});
+    host.type("txtDaten_10", QStringLiteral("0421 1"));
+    host.clickButton("btnSave");
+    QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Internet")).toString(), site);
+    QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Bemerkung")).toString(), remark);
+
+    // The company entry likewise.
+    w.c.handOver.firmNameHandOver = QStringLiteral("Zange AG");
+    masterdata::FrmBetrieb dlg(w.c);
+    dlg.show();
+    typeInto(dlg.findChild<QLineEdit*>(QStringLiteral("txtDaten_11")), QStringLiteral("Herr Po"));
+    QTest::mouseClick(dlg.findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Ausbilder")).toString(), QStringLiteral("-Herr Po"));
+    QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Internet")).toString(), site);
+    QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Bemerkung")).toString(), remark);
 }
 
 QTEST_MAIN(PanelsTest)

@@ -40,16 +40,16 @@ FrmBetrieb::FrmBetrieb(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     // Loading: the firm of the handed-over name, when there is one.
     boxes_.name->setText(ctx_.handOver.firmNameHandOver.trimmed());
     if (const auto f = findFirmByName(ctx_, boxes_.name->text())) {
-        boxes_.strasse->setText(f->strasse);
-        boxes_.plz->setText(f->plz);
-        boxes_.ort->setText(f->ort);
-        boxes_.telefon->setText(f->telefon);
-        boxes_.email->setText(f->email);
-        boxes_.handy->setText(f->handy);
-        boxes_.fax->setText(f->fax);
-        boxes_.ausbilder->setText(f->ausbilder);
-        boxes_.internet->setText(f->internet);
-        boxes_.bemerkung->setText(f->bemerkung);
+        showText(boxes_.strasse, f->strasse);
+        showText(boxes_.plz, f->plz);
+        showText(boxes_.ort, f->ort);
+        showText(boxes_.telefon, f->telefon);
+        showText(boxes_.email, f->email);
+        showText(boxes_.handy, f->handy);
+        showText(boxes_.fax, f->fax);
+        showText(boxes_.ausbilder, f->ausbilder);
+        showText(boxes_.internet, f->internet);
+        showText(boxes_.bemerkung, f->bemerkung);
     }
     for (auto& [index, box] : txt_) connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     changed_ = false;

@@ -83,7 +83,7 @@ void MasterDataPane::connectPanels()
 void MasterDataPane::emptyTextBoxes(bool all)
 {
     for (auto& [index, box] : txt_)
-        if (all || (index != 18 && index != 19)) box->clear();
+        if (all || (index != 18 && index != 19)) showText(box, QString());
 }
 
 void MasterDataPane::preparePanel()
@@ -149,7 +149,7 @@ bool MasterDataPane::loadControls()
             // is stored as a number again.
             if (text.isEmpty() && std::find(std::begin(cls_.hours), std::end(cls_.hours), box) != std::end(cls_.hours))
                 text = QStringLiteral("0");
-            box->setText(text);
+            showText(box, text);
         }
     }
     dataChanged_ = false;
@@ -268,7 +268,7 @@ void MasterDataPane::hourUp(int day)
             QStringLiteral("Sind Sie sicher, mehr als 8 Stunden Regelschulzeit für diesen Tag einzutragen?"),
             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Daten OK?")) == MsgAnswer::No)
         return;
-    box->setText(QString::number(value + 1));
+    showText(box, QString::number(value + 1));
     edited();
 }
 

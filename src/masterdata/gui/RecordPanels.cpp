@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quorvan::masterdata {
 
 namespace {
@@ -34,6 +36,7 @@ QLineEdit* textBox(QWidget* parent, TextBoxes& txt, int index, const QString& ta
     if (!tag.isEmpty()) e->setProperty(kTagProperty, tag);
     e->setGeometry(r);
     e->setMaxLength(maxLength);
+    e->setProperty(kDesignMaxLengthProperty, maxLength);
     txt[index] = e;
     return e;
 }
@@ -131,6 +134,7 @@ ClassPanelUi buildClassPanel(QWidget* parent, TextBoxes& txt)
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(2);
+        box->setProperty(kDesignMaxLengthProperty, 2);
         box->setGeometry(10, 26, 30, kRowHeight);
         auto* ud = new UpDown(frame);
         ud->setObjectName(QStringLiteral("UpDown1_%1").arg(i));
@@ -308,6 +312,13 @@ OverviewPanelUi buildOverviewPanel(QWidget* parent)
         ui.buttons[i] = b;
     }
     return ui;
+}
+
+void showText(QLineEdit* box, const QString& text)
+{
+    const int design = box->property(kDesignMaxLengthProperty).toInt();
+    if (design > 0) box->setMaxLength(std::max(design, int(text.size())));
+    box->setText(text);
 }
 
 void dropApostrophes(QWidget* widget)

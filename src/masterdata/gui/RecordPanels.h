@@ -21,6 +21,7 @@ namespace quorvan::masterdata {
 
 inline constexpr char kTagProperty[] = "tag";
 inline constexpr char kTableProperty[] = "table";
+inline constexpr char kDesignMaxLengthProperty[] = "designMaxLength";
 
 using TextBoxes = std::map<int, QLineEdit*>;
 
@@ -86,6 +87,11 @@ FirmBoxes buildFirmBoxes(QWidget* parent, int left, int top, TextBoxes& txt, boo
 QFrame* buildFirmPanel(QWidget* parent, TextBoxes& txt, FirmBoxes* boxes);
 QFrame* buildOccupationPanel(QWidget* parent, TextBoxes& txt, QLineEdit** name);
 OverviewPanelUi buildOverviewPanel(QWidget* parent);
+
+// Puts the text into the box whole, also when it is longer than the box takes
+// by typing (a stored remark may be longer than its box); a shorter text gives
+// the box its own maximum length back.
+void showText(QLineEdit* box, const QString& text);
 
 // Drops the apostrophe key in every text box and selection box inside the widget.
 void dropApostrophes(QWidget* widget);
