@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <map>
+
 using namespace quorvan;
 using namespace quorvan::test;
 
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void contextMenusFollowTheNodeAndSetTheHandOverValues();
     void overviewButtonsOpenTheNewRecordNodes();
     void branchClicksOnlyExpand();
+    void resizeGrowsTreeListHeadingAndPanelsOnly();
 };
 
 void NavTreeTest::emptyDatabaseShowsNewNodesAndOverviewTexts()
@@ -397,6 +400,31 @@ void NavTreeTest::branchClicksOnlyExpand()
     QTest::mouseDClick(tv->viewport(), Qt::LeftButton, {}, onBeruf);
     QVERIFY(!beruf->isExpanded());
     QCOMPARE(tv->currentItem(), tv->topLevelItem(0));  // a double click toggles; its presses open nodes
+}
+
+void NavTreeTest::resizeGrowsTreeListHeadingAndPanelsOnly()
+{
+    TestStick stick;
+    PaneHost host(*stick.ctx);
+    auto geometryOf = [&](const char* name) { return host.find<QWidget>(name)->geometry(); };
+    const char* const kGrowing[] = {"LV", "Picture1_0", "Picture1_1", "Picture1_2", "Picture1_3", "Picture1_4"};
+    const char* const kMoving[] = {"btnSuchen", "btnDelete", "btnDruck", "btnSave"};
+    std::map<QString, QRect> design;
+    for (const char* n : {"TV", "lblUeberschrift", "Command1_0", "txtDaten_3", "Image1_1"}) design[QLatin1String(n)] = geometryOf(n);
+    for (const char* n : kGrowing) design[QLatin1String(n)] = geometryOf(n);
+    for (const char* n : kMoving) design[QLatin1String(n)] = geometryOf(n);
+
+    host.enlarge(120, 45);
+    auto was = [&](const char* n) { return design[QLatin1String(n)]; };
+    QCOMPARE(geometryOf("TV"), was("TV").adjusted(0, 0, 0, 45));
+    QCOMPARE(geometryOf("lblUeberschrift"), was("lblUeberschrift").adjusted(0, 0, 120, 0));
+    for (const char* n : kGrowing) QCOMPARE(geometryOf(n), was(n).adjusted(0, 0, 120, 45));
+    for (const char* n : kMoving) QCOMPARE(geometryOf(n), was(n).translated(120, 0));
+    for (const char* n : {"Command1_0", "txtDaten_3", "Image1_1"}) QCOMPARE(geometryOf(n), was(n));  // nothing else moves
+
+    host.enlarge(0, 0);
+    QCOMPARE(geometryOf("LV"), was("LV"));
+    QCOMPARE(geometryOf("btnSave"), was("btnSave"));
 }
 
 QTEST_MAIN(NavTreeTest)
