@@ -34,13 +34,19 @@ QString deleteRefusal(Database& db, const QString& table, int id)
 
 bool deleteRecord(AppContext& ctx, const QString& table, int id)
 {
-    Database::Transaction tx(ctx.db);
-    Recordset rs(ctx.db, selectByIdSql(table) + QString::number(id));
-    if (rs.empty()) return false;
-    ctx.undo.logDelete(id, table, rs);
-    rs.deleteCurrent();
-    tx.commit();
-    return true;
+    try {
+        Database::Transaction tx(ctx.db);
+        Recordset rs(ctx.db, selectByIdSql(table) + QString::number(id));
+        if (rs.empty()) return false;
+        ctx.undo.logDelete(id, table, rs);
+        rs.deleteCurrent();
+        tx.commit();
+        return true;
+    } catch (...) {
+        // The log entry went with the rolled-back transaction.
+        ctx.undo.refreshCaption();
+        throw;
+    }
 }
 
 bool recordExists(Database& db, const QString& table, int id)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void classWithoutStoredHoursShowsAndSavesZero();
     void pupilPanelRules();
     void deleteRulesAndDeletingFromThePanel();
+    void deleteTheDatabaseRefusesKeepsRecordAndUndoCaption();
     void firmTypedIntoThePupilsFirmBoxIsCreatedOnSave();
     void companyEntryCreatesAndEditsAFirm();
     void companyEntryClosingAsksAboutChanges();
@@ -254,6 +255,21 @@ void PanelsTest::deleteRulesAndDeletingFromThePanel()
     w.c.undo.undoLast();
     host.pane().rebuildTree();
     QVERIFY(host.node({kKlasse, QStringLiteral("E1A"), QStringLiteral("Meier, Anna")}));
+}
+
+void PanelsTest::deleteTheDatabaseRefusesKeepsRecordAndUndoCaption()
+{
+    World w;
+    const int spare = seedOccupation(w.c, QStringLiteral("Maurer"));
+    w.c.db.executeRaw(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON \"t_Beruf\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    w.c.undo.refreshCaption();
+    const QString caption = w.c.undo.caption();
+    PaneHost host(w.c);
+    host.click({kBeruf, QStringLiteral("Maurer")});
+    host.clickButton("btnDelete");
+    QCOMPARE(w.p.messages.back().icon, MsgIcon::Critical);
+    QCOMPARE(stored(w.c, Tables::Beruf, spare, QStringLiteral("Name")).toString(), QStringLiteral("Maurer"));
+    QCOMPARE(w.c.undo.caption(), caption);  // the rolled-back log entry is not offered for undo
 }
 
 void PanelsTest::firmTypedIntoThePupilsFirmBoxIsCreatedOnSave()
