@@ -95,7 +95,8 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
         mnuUndo_->setText(caption);
         mnuUndo_->setEnabled(enabled);
     });
-    ctx_.scrambler.setReporter([this](const QString& m) { ctx_.platform.message(m); });
+    // The platform outlives this window; a damaged stored value read later is still reported.
+    ctx_.scrambler.setReporter([&platform = ctx_.platform](const QString& m) { platform.message(m); });
 }
 
 frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }

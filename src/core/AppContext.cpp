@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "DataAccess.h"
+
 namespace quorvan {
 
 AppContext::AppContext(const QString& appDir, const QString& exeBaseName, Platform& p)
@@ -20,6 +22,16 @@ bool AppContext::openDatabaseOrEnd()
 {
     try {
         openDatabase();
+        // An emptied or foreign file opens as well; without the program's tables
+        // it is as unusable as a damaged one.
+        for (const QString& table : {Tables::Beruf, Tables::Betrieb, Tables::Bundesland, Tables::DruckProtokoll,
+                                     Tables::Event, Tables::FehlGrund, Tables::FeierTage, Tables::Gefehlt,
+                                     Tables::Klasse, Tables::Log, Tables::Passwort, Tables::Profile,
+                                     Tables::Schueler, Tables::TextBlock})
+            if (!db.hasTable(QStringLiteral("t_") + table)) {
+                db.close();
+                throw DbError(1, QStringLiteral("Tabelle fehlt: t_") + table);
+            }
         return true;
     } catch (const DbError&) {
         platform.message(QStringLiteral("Bitte überprüfen Sie Ihren Stick. Eventuell haben Sie den Schreibschutz drin.\r\n"

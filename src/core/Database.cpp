@@ -271,6 +271,12 @@ void Database::open(const QString& path)
         sqlite3_close(db);
         throw DbError(rc, msg);
     }
+    // SQLite falls back to reading only when the file or the stick is write-protected;
+    // the program must be able to write, so that counts as not opened.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        throw DbError(SQLITE_READONLY, QStringLiteral("Datei ist schreibgeschützt: ") + path);
+    }
     db_ = db;
     path_ = path;
     try {

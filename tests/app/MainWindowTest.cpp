@@ -67,14 +67,27 @@ private Q_SLOTS:
 
 void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
 {
-    TestStick stick(TestStick::Kind::Empty);
-    frmStart w(*stick.ctx);
-    QVERIFY(!w.load());
-    QVERIFY(stick.platform.endRequested());
-    QCOMPARE(stick.platform.messages.size(), size_t(1));
-    QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
-    QVERIFY(stick.platform.lastMessage().endsWith(QStringLiteral("Quorvan wird beendet!")));
-    QCOMPARE(stick.platform.messages.back().icon, MsgIcon::Information);
+    // A missing file, an emptied one and a database of another program.
+    for (const char* kind : {"missing", "empty", "foreign"}) {
+        TestStick stick(TestStick::Kind::Empty);
+        const QString path = stick.ctx->databasePath();
+        if (qstrcmp(kind, "empty") == 0) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (qstrcmp(kind, "foreign") == 0) {
+            Database other;
+            other.create(path);
+            other.executeRaw(QStringLiteral("CREATE TABLE t_Klasse (ID INTEGER, Name TEXT)"));
+        }
+        frmStart w(*stick.ctx);
+        QVERIFY2(!w.load(), kind);
+        QVERIFY(stick.platform.endRequested());
+        QCOMPARE(stick.platform.messages.size(), size_t(1));
+        QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
+        QVERIFY(stick.platform.lastMessage().endsWith(QStringLiteral("Quorvan wird beendet!")));
+        QCOMPARE(stick.platform.messages.back().icon, MsgIcon::Information);
+        QVERIFY(!stick.ctx->db.isOpen());
+    }
 }
 
 void MainWindowTest::wrongPasswordEndsWithoutMessage()
@@ -88,6 +101,9 @@ void MainWindowTest::wrongPasswordEndsWithoutMessage()
         QVERIFY(stick->platform.messages.empty());
         QVERIFY(!stick->ctx->db.isOpen());
     }
+    // A damaged stored value read after the window is gone is still reported.
+    stick->ctx->scrambler.unscramble(QString(50, QChar(0x015E)));
+    QVERIFY(stick->platform.sawMessage(QStringLiteral("Ungültiges Zeichen in der Eingabe: 'Ş'")));
     auto& next = stick->reopen();
     QCOMPARE(readProfile(next.db, QStringLiteral("Passwort")), QStringLiteral("1"));
 }

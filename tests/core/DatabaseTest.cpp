@@ -2,7 +2,13 @@
 #include "Recordset.h"
 #include "TestStick.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace quorvan;
 using quorvan::test::TestStick;
@@ -259,4 +265,29 @@ TEST(DataAccess, UpdatableRecordsetAddsEditsAndDeletes)
     add.setValue(QStringLiteral("ID"), 3);
     EXPECT_THROW(add.setValue(QStringLiteral("Name"), QString(51, QLatin1Char('x'))), DbError);
     EXPECT_THROW(add.setValue(QStringLiteral("MO"), QStringLiteral("abc")), DbError);
+}
+
+TEST(DataAccess, WriteProtectedFileIsNotOpened)
+{
+    TestStick stick;
+    const QString path = stick.ctx->databasePath();
+    stick.ctx->closeDatabase();
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(stick.dir(), readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path, readable));
+    // Root may write any file: the check runs in a child process as an ordinary user.
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
+            Database db;
+            try {
+                db.open(path);
+            } catch (const DbError& e) {
+                std::_Exit(e.code() == SQLITE_READONLY ? 0 : 3);
+            }
+            std::_Exit(1);  // opened for reading only
+        },
+        testing::ExitedWithCode(0), "");
 }
