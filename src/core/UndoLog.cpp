@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Platform.h"
 #include "Recordset.h"
+#include "Scrambler.h"
 #include "Settings.h"
 
 namespace quorvan {
@@ -183,7 +184,14 @@ void UndoLog::undoLast()
             const FieldInfo& f = rs->fieldInfo(k);
             const QString& v = values[k];
             switch (f.type) {
-            case FieldType::Text: rs->setValue(k, v.isEmpty() ? QStringLiteral("-") : v); break;
+            case FieldType::Text:
+                if (!v.isEmpty())
+                    rs->setValue(k, v);
+                else if (f.isWidth50Text() && !Scrambler::isPlainTable(f.table))
+                    rs->setValue(k, QVariant());  // a scrambled field is never empty text: it was Null
+                else
+                    rs->setValue(k, QStringLiteral("-"));
+                break;
             case FieldType::Long: rs->setValue(k, qlonglong(readNumber(v))); break;
             case FieldType::Date: {
                 const QDateTime dt = parseImageDate(v);

@@ -141,3 +141,37 @@ TEST(UndoLog, UndoOfAChangeWhoseRowIsGoneDoesNothingHarmful)
     EXPECT_EQ(pupilField(c, 1, "Name"), QStringLiteral("<none>"));
     EXPECT_EQ(c.undo.caption(), QStringLiteral("Rückgängig: Schüler Neu"));
 }
+
+TEST(UndoLog, ScrambledFieldsThatWereNullComeBackEmpty)
+{
+    // A firm typed into a pupil's firm box holds its name alone.
+    TestStick stick;
+    auto& c = *stick.ctx;
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_Betrieb (ID, Name) VALUES (1, ?)"),
+                    {c.scrambler.scramble(QStringLiteral("Holz AG"))});
+    auto firmField = [&](const char* field) {
+        Recordset rs(c.db, selectByIdSql(Tables::Betrieb) + QStringLiteral("1"));
+        return rs.empty() ? QStringLiteral("<none>") : c.scrambler.fieldText(rs, QLatin1String(field));
+    };
+    {
+        Database::Transaction tx(c.db);
+        Recordset rs(c.db, selectByIdSql(Tables::Betrieb) + QStringLiteral("1"));
+        ASSERT_TRUE(c.undo.beginSave(rs));
+        rs.setValue(QStringLiteral("Strasse"), c.scrambler.scramble(QStringLiteral("Weg 1")));
+        rs.setValue(QStringLiteral("Ausbilder"), QStringLiteral("Frau Kern"));
+        rs.update();
+        tx.commit();
+    }
+    c.undo.undoLast();  // the change
+    EXPECT_EQ(firmField("Strasse"), QString()) << "not the raw - read as scrambled text";
+    EXPECT_EQ(firmField("Ausbilder"), QStringLiteral("-"));
+    {
+        Recordset rs(c.db, selectByIdSql(Tables::Betrieb) + QStringLiteral("1"));
+        c.undo.logDelete(1, Tables::Betrieb, rs);
+        rs.deleteCurrent();
+    }
+    c.undo.undoLast();  // the deletion
+    EXPECT_EQ(firmField("Name"), QStringLiteral("Holz AG"));
+    EXPECT_EQ(firmField("Ort"), QString());
+    EXPECT_EQ(firmField("Strasse"), QString());
+}
