@@ -21,6 +21,9 @@ namespace quorvan::masterdata {
 
 inline const QString kDeleteRefusedTitle = QStringLiteral("Löschen nicht möglich");
 inline const QString kSaveTitle = QStringLiteral("Speichern");
+// A save asked for by the unsaved-changes question while the input is incomplete.
+inline const QString kMsgIncomplete =
+    QStringLiteral("Die Daten sind unvollständig und wurden nicht gespeichert. Bitte ergänzen Sie die Eingaben.");
 inline const QString kImplausibleDates = QStringLiteral("Von Bis Datum nur ein Tag bzw. unplausibel!");
 inline const QString kNoLessons = QStringLiteral("Es wurde kein Wochentag mit einer Stundenanzahl eingetragen");
 inline const QString kSavedMessage = QStringLiteral("Daten wurden erfolgreich gespeichert");

@@ -5,6 +5,7 @@
 #include "DataAccess.h"
 #include "FrmBetrieb.h"
 #include "PaneHost.h"
+#include "RecordRules.h"
 #include "Recordset.h"
 #include "Seed.h"
 
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void apostropheKeyIsDropped();
     void characterTheScramblerCannotStoreRefusesTheSave();
     void longStoredTextsSurviveASave();
+    void savingThroughTheQuestionRefusesIncompleteInput();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -518,6 +520,21 @@ void PanelsTest::longStoredTextsSurviveASave()
     QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Ausbilder")).toString(), QStringLiteral("-Herr Po"));
     QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Internet")).toString(), site);
     QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Bemerkung")).toString(), remark);
+}
+
+void PanelsTest::savingThroughTheQuestionRefusesIncompleteInput()
+{
+    World w;
+    PaneHost host(w.c);
+    host.click({kSchueler, QStringLiteral("Meier, Anna")});
+    host.type("txtDaten_13", QStringLiteral("x"));
+    QVERIFY(!host.find<QToolButton>("btnSave")->isEnabled());
+    w.p.answers = {MsgAnswer::Yes};
+    host.click({kKlasse});
+    QCOMPARE(w.p.lastMessage(), masterdata::kMsgIncomplete);
+    QVERIFY(host.pane().dataChanged());
+    QCOMPARE(host.find<QLineEdit>("txtDaten_13")->text(), QStringLiteral("x"));
+    QCOMPARE(stored(w.c, Tables::Schueler, w.pupil, QStringLiteral("MW")).toString(), QStringLiteral("w"));
 }
 
 QTEST_MAIN(PanelsTest)

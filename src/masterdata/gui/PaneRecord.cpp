@@ -227,6 +227,12 @@ bool MasterDataPane::validate()
 void MasterDataPane::saveShown()
 {
     if (currentTable_.isEmpty()) return;
+    // Reached through the unsaved-changes question the input may be one the save
+    // button would not take (a blank name, m/w neither m nor w): refuse it, keep it.
+    if (!savable()) {
+        ctx_.platform.message(kMsgIncomplete, MsgButtons::Ok, MsgIcon::Information, kSaveTitle);
+        return;
+    }
     btnSave_->setEnabled(false);
     if (!validate()) return;
     const bool isNew = currentKey_.contains(QLatin1String("Neu"));
