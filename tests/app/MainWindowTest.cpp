@@ -62,6 +62,7 @@ private Q_SLOTS:
     void programEndSkipsTheUnloadSteps();
     void unsavedInputKeepsTheWindowOpenUnlessDropped();
     void windowKeepsItsSmallestSize();
+    void firstActivationRestoresOnlyThePosition();
     void undoFromTheMenuRebuilds();
 };
 
@@ -253,6 +254,35 @@ void MainWindowTest::windowKeepsItsSmallestSize()
     QCOMPARE(w.size(), QSize(1200, 800));
     w.grab().save(QStringLiteral("/tmp/shots/frmStart_large.png"));
     w.close();
+}
+
+void MainWindowTest::firstActivationRestoresOnlyThePosition()
+{
+    const struct {
+        const char* entry;
+        QPoint pos;
+    } cases[] = {
+        {"1500", QPoint(0, 100)},                      // Top only: Left is 0
+        {"1500,3000,99990,99990,2", QPoint(200, 100)},  // size and state are not applied
+    };
+    for (const auto& k : cases) {
+        auto stick = ownedStick();
+        stick->ctx->settings.write(QStringLiteral("Forms"), QStringLiteral("Übersicht"), QLatin1String(k.entry));
+        frmStart w(*stick->ctx);
+        typePassword(kPassword);
+        QVERIFY(w.load());
+        const QSize before = w.size();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.pos(), k.pos);
+        QCOMPARE(w.size(), before);
+        QVERIFY(!w.isMaximized());
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        QVERIFY(w.close());
+        QVERIFY(stick->ctx->settings.read(QStringLiteral("Forms"), QStringLiteral("Übersicht")).endsWith(QStringLiteral(",2")));
+    }
 }
 
 void MainWindowTest::undoFromTheMenuRebuilds()
