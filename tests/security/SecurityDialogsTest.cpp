@@ -120,6 +120,7 @@ private Q_SLOTS:
     void normalStartAndPasswordChange();
     void wrongPasswordWhileChangingEndsTheProgram();
     void fourFailuresLockTheStickAcrossRuns();
+    void lockedStickTakesAMasterPassword();
     void masterPasswordWorksOnce();
     void serviceCodePreparesOnlyAStickWithoutOwner();
     void backupDialog();
@@ -301,7 +302,9 @@ void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         PasswordView v(dlg);
         QVERIFY(dlg.lock().locked());
-        QVERIFY(!v.password->isVisible() && !v.passwordLabel->isVisible());
+        // Only a master password can be typed: the box stays, below the finder message.
+        QVERIFY(v.password->isVisible() && v.passwordLabel->isVisible());
+        QVERIFY(v.password->geometry().top() > v.instruction->geometry().bottom());
         QVERIFY(!v.repeat->isVisible() && !v.repeatLabel->isVisible());
         QVERIFY(!v.change->isVisible() && !v.identification->isVisible());
         QVERIFY(v.ok->isVisible() && v.ok->isEnabled());
@@ -309,10 +312,24 @@ void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
             QStringLiteral("Dieser Stick gehört: \r\nAnna Muster\r\nBK Nord\r\nWeg 1\r\n12345 Stadt\r\n")));
         QVERIFY(v.instruction->geometry().bottom() > v.repeat->geometry().bottom());  // 2.1 times as high
         if (run == 5) QVERIFY(dlg.grab().save(kShots + QStringLiteral("passwort_gesperrt.png")));
+        // Even the owner's right password is refused while the stick is locked.
+        if (run == 6) QTest::keyClicks(v.password, QStringLiteral("Geheim1"));
         QTest::mouseClick(v.ok, Qt::LeftButton);
         QVERIFY(!c.handOver.passwordAccepted);
         QCOMPARE(counter(c), QString::number(run));
     }
+}
+
+void SecurityDialogsTest::lockedStickTakesAMasterPassword()
+{
+    TestStick stick;
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    writeProfile(stick.ctx->db, stick.ctx->undo, QStringLiteral("Passwort"), QStringLiteral("4"));
+    QVERIFY(!runWith(stick, stick.ctx->settings.masterPasswordText(5)));
+    QVERIFY(stick.platform.sawMessage(QStringLiteral("Es wurde ein Superpasswort eingegeben.")));
+    AppContext& reset = nextRun(stick);
+    QCOMPARE(counter(reset), QStringLiteral("0"));
+    QCOMPARE(rowZero(reset, "Passwort"), Scrambler::hashText(reset.settings.resetMarkerText()));
 }
 
 void SecurityDialogsTest::masterPasswordWorksOnce()

@@ -113,7 +113,7 @@ QString PasswordLock::changeInstructionText()
 PasswordLock::Check PasswordLock::checkPassword(const QString& password)
 {
     bool accepted = false;
-    {
+    if (!locked()) {  // a locked stick accepts only a master password
         Recordset rs(ctx_.db, rowZeroSql());
         if (!rs.empty()) {
             const QString stored = rs.text(QStringLiteral("Passwort"));

@@ -115,10 +115,16 @@ void frmPasswort::showState()
     lblWiederholung_->hide();
     txtWiederholung_->hide();
     if (lock_.locked()) {
-        lblPasswort_->hide();
-        txtPasswort_->hide();
+        // The finder message needs the label 2.1 times as high. The password box
+        // stays below it: a locked stick takes nothing but a master password, which
+        // is the owner's only way back.
         btnAendern_->hide();
+        const int extra = tw(kLabelHeight * 1.1);
         lblAnweisung_->resize(lblAnweisung_->width(), tw(kLabelHeight * 2.1));
+        for (QWidget* w : {static_cast<QWidget*>(lblPasswort_), static_cast<QWidget*>(txtPasswort_),
+                           static_cast<QWidget*>(btnOK_)})
+            w->move(w->x(), w->y() + extra);
+        setFixedSize(width(), height() + extra);
         btnOK_->setFocus();
         return;
     }
