@@ -41,6 +41,17 @@ std::unique_ptr<TestStick> ownedStick(TestStick::Kind kind = TestStick::Kind::Ne
     return stick;
 }
 
+// The start with the owner's password typed; true when the main window loaded
+// (and, with show, is on screen).
+bool logIn(frmStart& w, bool show = false)
+{
+    typePassword(kPassword);
+    if (!w.load()) return false;
+    if (!show) return true;
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 int newestLogKind(AppContext& c)
 {
     Recordset rs(c.db, QStringLiteral("SELECT KZ FROM t_LOG ORDER BY ID DESC"));
@@ -113,8 +124,7 @@ void MainWindowTest::normalStartShowsVersionTreeAndUndoCaption()
 {
     auto stick = ownedStick();
     frmStart w(*stick->ctx);
-    typePassword(kPassword);
-    QVERIFY(w.load());
+    QVERIFY(logIn(w));
     QVERIFY(!stick->platform.endRequested());
     QCOMPARE(w.windowTitle(), QStringLiteral("Quorvan  ") + versionText());
     QCOMPARE(w.helpKeyword(), QStringLiteral("Übersicht"));
@@ -134,8 +144,7 @@ void MainWindowTest::olderDatabaseIsUpgradedAtStart()
 {
     auto stick = ownedStick(TestStick::Kind::Older);
     frmStart w(*stick->ctx);
-    typePassword(kPassword);
-    QVERIFY(w.load());
+    QVERIFY(logIn(w));
     QVERIFY(!needsSchemaUpgrade(*stick->ctx));
     QVERIFY(stick->ctx->db.hasTable(QStringLiteral("t_AdressenB")));
     w.close();
@@ -162,8 +171,7 @@ void MainWindowTest::settingsMenuOffersDeleteAllUntilUsed()
         auto stick = ownedStick();
         if (used) stick->ctx->settings.write(QStringLiteral("Program"), QStringLiteral("Daten"), QStringLiteral("OK"));
         frmStart w(*stick->ctx);
-        typePassword(kPassword);
-        QVERIFY(w.load());
+        QVERIFY(logIn(w));
         const auto actions = w.settingsMenu()->actions();
         QCOMPARE(actions.size(), used ? 3 : 4);
         QCOMPARE(actions.at(0)->text(), QStringLiteral("&Generelle freie Tage"));
@@ -179,10 +187,7 @@ void MainWindowTest::unloadWritesBarrierClosesAndStoresGeometry()
     auto stick = ownedStick();
     {
         frmStart w(*stick->ctx);
-        typePassword(kPassword);
-        QVERIFY(w.load());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(logIn(w, true));
         QVERIFY(w.close());
         QVERIFY(!stick->ctx->db.isOpen());
         const QString geometry = stick->ctx->settings.read(QStringLiteral("Forms"), QStringLiteral("Übersicht"));
@@ -199,8 +204,7 @@ void MainWindowTest::programEndSkipsTheUnloadSteps()
     int before = 0;
     {
         frmStart w(*stick->ctx);
-        typePassword(kPassword);
-        QVERIFY(w.load());
+        QVERIFY(logIn(w));
         before = newestLogKind(*stick->ctx);
         stick->platform.endProgram();
         QVERIFY(w.close());
@@ -215,10 +219,7 @@ void MainWindowTest::unsavedInputKeepsTheWindowOpenUnlessDropped()
 {
     auto stick = ownedStick();
     frmStart w(*stick->ctx);
-    typePassword(kPassword);
-    QVERIFY(w.load());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(logIn(w, true));
     w.pane()->newRecord(Tables::Klasse);
     auto* name = w.findChild<QLineEdit*>(QStringLiteral("txtDaten_0"));
     QVERIFY(name);
@@ -243,10 +244,7 @@ void MainWindowTest::windowKeepsItsSmallestSize()
 {
     auto stick = ownedStick();
     frmStart w(*stick->ctx);
-    typePassword(kPassword);
-    QVERIFY(w.load());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(logIn(w, true));
     w.resize(300, 200);
     QCOMPARE(w.size(), frmStart::minimumWindowSize());
     QCOMPARE(frmStart::minimumWindowSize(), QSize(834, 495));
@@ -269,8 +267,7 @@ void MainWindowTest::firstActivationRestoresOnlyThePosition()
         auto stick = ownedStick();
         stick->ctx->settings.write(QStringLiteral("Forms"), QStringLiteral("Übersicht"), QLatin1String(k.entry));
         frmStart w(*stick->ctx);
-        typePassword(kPassword);
-        QVERIFY(w.load());
+        QVERIFY(logIn(w));
         const QSize before = w.size();
         w.show();
         w.activateWindow();
@@ -289,8 +286,7 @@ void MainWindowTest::undoFromTheMenuRebuilds()
 {
     auto stick = ownedStick();
     frmStart w(*stick->ctx);
-    typePassword(kPassword);
-    QVERIFY(w.load());
+    QVERIFY(logIn(w));
     QVERIFY(w.undoAction()->isEnabled());
     w.undoAction()->trigger();  // the new counter row
     w.undoAction()->trigger();  // the deleted old counter row
