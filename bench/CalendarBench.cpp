@@ -27,6 +27,7 @@ static void BM_HolidayYear(benchmark::State& state)
         st.bind(1, state);
         const int stateId = st.step() ? int(st.columnInt(0)) : 0;
         QHash<int, float> days;
+        QHash<int, QString> names;
         const QDate easter = computeEasterSunday(2025);
         Statement rules = ctx->db.prepare(
             QStringLiteral("SELECT BundesLand, Abjahr, BisJahr, Wertung, Berechnung FROM t_FeierTage ORDER BY ID"));
@@ -34,11 +35,15 @@ static void BM_HolidayYear(benchmark::State& state)
             if (rules.columnInt(1) > 2025 || rules.columnInt(2) < 2025) continue;
             if (!stateListIncludes(ctx->scrambler.unscramble(rules.columnText(0)), stateId)) continue;
             if (auto d = evaluateHolidayRule(ctx->scrambler.unscramble(rules.columnText(4)), 2025, easter))
-                if (!days.contains(d->dayOfYear())) days.insert(d->dayOfYear(), float(rules.column(3).toDouble()));
+                if (!days.contains(d->dayOfYear())) {
+                    days.insert(d->dayOfYear(), float(rules.column(3).toDouble()));
+                    names.insert(d->dayOfYear(), ctx->scrambler.unscramble(rules.columnText(5)));
+                }
         }
         float sum = 0;
         for (int i = 1; i <= 365; ++i) sum += days.value(i);
         benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(names);
     };
     for (auto _ : state) run();
     reportFloor(state, medianMs(run), medianMs(floor));

@@ -103,16 +103,22 @@ void Holidays::prepareHolidayYear(int year)
 
     list_.clear();
     Recordset rs(ctx_.db, selectAllSql(Tables::FeierTage));
+    auto column = [&rs](const char* name) {
+        const int i = rs.fieldIndex(QLatin1String(name));
+        if (i < 0) (void)rs.value(QLatin1String(name));  // raises the recordset's error
+        return i;
+    };
+    const int fromCol = column("Abjahr"), toCol = column("BisJahr"), statesCol = column("BundesLand"),
+              ruleCol = column("Berechnung"), weightCol = column("Wertung"), nameCol = column("Name");
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QVariant from = rs.value(QStringLiteral("Abjahr"));
-        const QVariant to = rs.value(QStringLiteral("BisJahr"));
+        const QVariant from = rs.value(fromCol);
+        const QVariant to = rs.value(toCol);
         if (from.isNull() || to.isNull()) continue;
         if (!(from.toInt() <= year && year <= to.toInt())) continue;
-        if (!stateListIncludes(ctx_.scrambler.fieldText(rs, QStringLiteral("BundesLand")), selectedStateId_)) continue;
-        const auto date = evaluateHolidayRule(ctx_.scrambler.fieldText(rs, QStringLiteral("Berechnung")), year, easter_);
+        if (!stateListIncludes(ctx_.scrambler.fieldText(rs, statesCol), selectedStateId_)) continue;
+        const auto date = evaluateHolidayRule(ctx_.scrambler.fieldText(rs, ruleCol), year, easter_);
         if (!date) continue;
-        list_.push_back({*date, rs.value(QStringLiteral("Wertung")).toFloat(),
-                         ctx_.scrambler.fieldText(rs, QStringLiteral("Name")).trimmed()});
+        list_.push_back({*date, rs.value(weightCol).toFloat(), ctx_.scrambler.fieldText(rs, nameCol).trimmed()});
     }
 }
 

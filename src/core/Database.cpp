@@ -500,7 +500,7 @@ void Database::loadSchema() const
             const QString name = st.columnText(0);
             if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) continue;
             tableIndex_.insert(name.toLower(), int(tables_.size()));
-            tables_.push_back(TableSchema{name, {}});
+            tables_.push_back(TableSchema{name, {}, {}, {}});
             if (hasNonAscii(name)) canonicalNames_.insert(name.toLower(), name);
         }
     }
@@ -525,6 +525,8 @@ void Database::loadSchema() const
                 f.allowZeroLength = m->second;
             }
             if (hasNonAscii(f.name)) canonicalNames_.insert(f.name.toLower(), f.name);
+            t.exact.insert(f.name, int(t.fields.size()));
+            if (!t.folded.contains(f.name.toLower())) t.folded.insert(f.name.toLower(), int(t.fields.size()));
             t.fields.push_back(f);
         }
     }
@@ -559,11 +561,17 @@ std::vector<FieldInfo> Database::tableFields(const QString& table) const
 std::optional<FieldInfo> Database::fieldInfo(const QString& table, const QString& column) const
 {
     loadSchema();
-    const auto it = tableIndex_.constFind(table.toLower());
+    auto it = tableIndex_.constFind(table);
+    if (it == tableIndex_.constEnd()) it = tableIndex_.constFind(table.toLower());
     if (it == tableIndex_.constEnd()) return std::nullopt;
-    for (const auto& f : tables_.at(*it).fields)
-        if (f.name.compare(column, Qt::CaseInsensitive) == 0) return f;
-    return std::nullopt;
+    const TableSchema& t = tables_.at(size_t(*it));
+    int index = -1;
+    if (const auto f = t.exact.constFind(column); f != t.exact.constEnd())
+        index = *f;
+    else if (const auto g = t.folded.constFind(column.toLower()); g != t.folded.constEnd())
+        index = *g;
+    if (index < 0) return std::nullopt;
+    return t.fields.at(size_t(index));
 }
 
 void Database::setFieldDescription(const QString& table, const QString& column, const QString& description)

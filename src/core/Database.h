@@ -204,6 +204,8 @@ private:
     struct TableSchema {
         QString name;
         std::vector<FieldInfo> fields;
+        QHash<QString, int> exact;   // field name as spelt -> index
+        QHash<QString, int> folded;  // lower-case field name -> index
     };
     mutable bool schemaLoaded_ = false;
     mutable std::vector<TableSchema> tables_;            // creation order

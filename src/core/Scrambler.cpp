@@ -80,6 +80,9 @@ const QString& Scrambler::alphabet() { return buildAlphabet(); }
 
 bool Scrambler::isPlainTable(const QString& table)
 {
+    // Asked for every field read: names of other lengths are answered at once.
+    const auto n = table.size();
+    if (n != 5 && n != 9 && n != 10) return false;
     return table.compare(QLatin1String("t_Passwort"), Qt::CaseInsensitive) == 0 ||
            table.compare(QLatin1String("t_Profile"), Qt::CaseInsensitive) == 0 ||
            table.compare(QLatin1String("t_LOG"), Qt::CaseInsensitive) == 0;
