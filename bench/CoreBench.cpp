@@ -40,7 +40,7 @@ static void readNameListFloor(AppContext& ctx)
         list.push_back({int(st.columnInt(0)),
                         ctx.scrambler.unscramble(st.columnText(1)) + QStringLiteral(", ") +
                             ctx.scrambler.unscramble(st.columnText(2)),
-                        st.columnText(3).compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? 4 : 5});
+                        pupilImage(st.columnText(3))});
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const E& a, const E& b) { return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0; });

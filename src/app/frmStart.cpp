@@ -65,7 +65,6 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     setCentralWidget(central);
     pane_ = new masterdata::MasterDataPane(ctx_, central);
     pane_->move(0, 0);
-    connect(pane_, &masterdata::MasterDataPane::helpKeywordChanged, this, [this](const QString& k) { tag_ = k; });
 
     image2_ = new QLabel(central);
     image2_->setObjectName(QStringLiteral("Image2"));
@@ -101,7 +100,7 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
 
 frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }
 
-QString frmStart::helpKeyword() const { return tag_; }
+QString frmStart::helpKeyword() const { return pane_->helpKeyword(); }
 
 void frmStart::buildMenus()
 {
@@ -210,7 +209,7 @@ void frmStart::refreshOpenerActions()
 
 bool frmStart::load()
 {
-    tag_ = QStringLiteral("Übersicht");                       // 1
+    // 1: the help keyword is the pane's, "Übersicht" until a record panel is shown.
     // 2: the layout record is the design geometry of the pane, captured by it.
     firstActivated_ = false;                                   // 4
     lblAnschrift_->setText(support::kStreet + QLatin1Char('\n') + support::kTown + QLatin1Char('\n') + QStringLiteral("Telefon ") + support::kPhone);  // 5

@@ -59,7 +59,6 @@ private:
     QAction* mnuSpalten_ = nullptr;
     QMenu* mnuEinstellungen_ = nullptr;
     QList<QPair<QAction*, std::function<bool()>>> openerActions_;
-    QString tag_;
     bool firstActivated_ = false;
     bool firstResized_ = false;
     bool loaded_ = false;

@@ -27,30 +27,23 @@ namespace {
 // Column positions of a t_Gefehlt recordset, looked up once per recordset.
 struct AbsenceColumns {
     explicit AbsenceColumns(const Recordset& rs)
-        : id(need(rs, QStringLiteral("ID"))),
-          pupil(need(rs, QStringLiteral("SchülerID"))),
-          date(need(rs, QStringLiteral("Datum"))),
-          whole(need(rs, QStringLiteral("Gefehlt"))),
-          anfAmount(need(rs, QStringLiteral("AnfAnzahl"))),
-          anfLessons(need(rs, QStringLiteral("AnfStd"))),
-          anfExcused(need(rs, QStringLiteral("AnfEntschuldigt"))),
-          anfOn(need(rs, QStringLiteral("AnfDatumEntschuldigtAm"))),
-          anfText(need(rs, QStringLiteral("AnfText"))),
-          anfReason(need(rs, QStringLiteral("AnfFehlGrundID"))),
-          endAmount(need(rs, QStringLiteral("EndAnzahl"))),
-          endLessons(need(rs, QStringLiteral("EndStd"))),
-          endExcused(need(rs, QStringLiteral("EndEntschuldigt"))),
-          endOn(need(rs, QStringLiteral("EndDatumEntschuldigtAm"))),
-          endText(need(rs, QStringLiteral("EndText"))),
-          endReason(need(rs, QStringLiteral("EndFehlGrundID")))
+        : id(rs.requiredFieldIndex(QStringLiteral("ID"))),
+          pupil(rs.requiredFieldIndex(QStringLiteral("SchülerID"))),
+          date(rs.requiredFieldIndex(QStringLiteral("Datum"))),
+          whole(rs.requiredFieldIndex(QStringLiteral("Gefehlt"))),
+          anfAmount(rs.requiredFieldIndex(QStringLiteral("AnfAnzahl"))),
+          anfLessons(rs.requiredFieldIndex(QStringLiteral("AnfStd"))),
+          anfExcused(rs.requiredFieldIndex(QStringLiteral("AnfEntschuldigt"))),
+          anfOn(rs.requiredFieldIndex(QStringLiteral("AnfDatumEntschuldigtAm"))),
+          anfText(rs.requiredFieldIndex(QStringLiteral("AnfText"))),
+          anfReason(rs.requiredFieldIndex(QStringLiteral("AnfFehlGrundID"))),
+          endAmount(rs.requiredFieldIndex(QStringLiteral("EndAnzahl"))),
+          endLessons(rs.requiredFieldIndex(QStringLiteral("EndStd"))),
+          endExcused(rs.requiredFieldIndex(QStringLiteral("EndEntschuldigt"))),
+          endOn(rs.requiredFieldIndex(QStringLiteral("EndDatumEntschuldigtAm"))),
+          endText(rs.requiredFieldIndex(QStringLiteral("EndText"))),
+          endReason(rs.requiredFieldIndex(QStringLiteral("EndFehlGrundID")))
     {
-    }
-    // The field's position; a missing field raises the recordset's own error.
-    static int need(const Recordset& rs, const QString& name)
-    {
-        const int i = rs.fieldIndex(name);
-        if (i < 0) (void)rs.value(name);
-        return i;
     }
     int id, pupil, date, whole, anfAmount, anfLessons, anfExcused, anfOn, anfText, anfReason, endAmount, endLessons,
         endExcused, endOn, endText, endReason;

@@ -103,11 +103,7 @@ void Holidays::prepareHolidayYear(int year)
 
     list_.clear();
     Recordset rs(ctx_.db, selectAllSql(Tables::FeierTage));
-    auto column = [&rs](const char* name) {
-        const int i = rs.fieldIndex(QLatin1String(name));
-        if (i < 0) (void)rs.value(QLatin1String(name));  // raises the recordset's error
-        return i;
-    };
+    auto column = [&rs](const char* name) { return rs.requiredFieldIndex(QLatin1String(name)); };
     const int fromCol = column("Abjahr"), toCol = column("BisJahr"), statesCol = column("BundesLand"),
               ruleCol = column("Berechnung"), weightCol = column("Wertung"), nameCol = column("Name");
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

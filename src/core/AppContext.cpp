@@ -24,10 +24,7 @@ bool AppContext::openDatabaseOrEnd()
         openDatabase();
         // An emptied or foreign file opens as well; without the program's tables
         // it is as unusable as a damaged one.
-        for (const QString& table : {Tables::Beruf, Tables::Betrieb, Tables::Bundesland, Tables::DruckProtokoll,
-                                     Tables::Event, Tables::FehlGrund, Tables::FeierTage, Tables::Gefehlt,
-                                     Tables::Klasse, Tables::Log, Tables::Passwort, Tables::Profile,
-                                     Tables::Schueler, Tables::TextBlock})
+        for (const QString& table : mainTables())
             if (!db.hasTable(QStringLiteral("t_") + table)) {
                 db.close();
                 throw DbError(1, QStringLiteral("Tabelle fehlt: t_") + table);

@@ -9,6 +9,17 @@
 
 namespace quorvan {
 
+const QStringList& mainTables()
+{
+    static const QStringList t = {Tables::Beruf,  Tables::Betrieb,   Tables::Bundesland, Tables::DruckProtokoll,
+                                  Tables::Event,  Tables::FehlGrund, Tables::FeierTage,  Tables::Gefehlt,
+                                  Tables::Klasse, Tables::Log,       Tables::Passwort,   Tables::Profile,
+                                  Tables::Schueler, Tables::TextBlock};
+    return t;
+}
+
+int pupilImage(const QString& mw) { return mw.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? 4 : 5; }
+
 QString selectAllSql(const QString& table) { return QStringLiteral("SELECT * FROM t_") + table + QLatin1Char(' '); }
 
 QString selectWhereSql(const QString& table) { return QStringLiteral("SELECT * FROM t_") + table + QStringLiteral(" WHERE "); }
@@ -94,8 +105,7 @@ std::vector<NameEntry> readNameList(Database& db, Scrambler& s, const QString& t
         e.caption = s.fieldText(rs, 1);
         if (pupils) {
             e.caption += QStringLiteral(", ") + s.fieldText(rs, 2);
-            const QString sex = mw >= 0 ? rs.value(mw).toString() : QString();
-            e.image = sex.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? 4 : 5;
+            e.image = pupilImage(mw >= 0 ? rs.value(mw).toString() : QString());
         }
         list.push_back(e);
     }

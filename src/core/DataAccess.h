@@ -34,6 +34,11 @@ inline const QString Schueler = QStringLiteral("Schüler");
 inline const QString TextBlock = QStringLiteral("TextBlock");
 }  // namespace Tables
 
+// The fourteen main tables every database of the program holds (held names).
+const QStringList& mainTables();
+// Tree image of a pupil by its MW field: 4 female ("w" in any case), otherwise 5.
+int pupilImage(const QString& mw);
+
 QString selectAllSql(const QString& table);    // "SELECT * FROM t_" + table + " "
 QString selectWhereSql(const QString& table);  // ... + " WHERE "
 QString selectByIdSql(const QString& table);   // ... + " WHERE ID = "

@@ -350,7 +350,6 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray b = utf8(sql);
-    ++prepareCount_;
     const bool cache = it == statements_.end() && statements_.size() < 200;
     const int rc = sqlite3_prepare_v3(db_, b.constData(), b.size(), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
                                       nullptr);

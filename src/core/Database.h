@@ -176,9 +176,6 @@ public:
 
     [[noreturn]] void throwError(const QString& context) const;
 
-    // Counts statement preparations (benchmarks compare against their floor).
-    quint64 prepareCount() const { return prepareCount_; }
-
     static constexpr const char* kMetaTable = "MSysFelder";
 
 private:
@@ -192,7 +189,6 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     int txDepth_ = 0;
-    quint64 prepareCount_ = 0;
 
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;

@@ -52,6 +52,17 @@ bool parseLeadingInteger(const QString& s, qint64* out)
     return ok;
 }
 
+// A stored date in the program's form: a day without time stays a QDate (cheap;
+// it converts to a QDateTime at midnight), anything else a QDateTime; Null when
+// the text is no date.
+QVariant dateValue(const QString& stored)
+{
+    QDate d;
+    QTime t;
+    if (!parseStoredDate(stored, &d, &t)) return QVariant();
+    return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
+}
+
 // One stored value in the program's form, read straight from the statement.
 QVariant readColumn(const Statement& st, int i, const FieldInfo& f)
 {
@@ -65,12 +76,7 @@ QVariant readColumn(const Statement& st, int i, const FieldInfo& f)
         break;
     case FieldType::Text:
     case FieldType::Memo: return QVariant(st.columnText(i));
-    case FieldType::Date: {
-        QDate d;
-        QTime t;
-        if (!parseStoredDate(st.columnText(i), &d, &t)) return QVariant();
-        return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
-    }
+    case FieldType::Date: return dateValue(st.columnText(i));
     default: break;
     }
     return Recordset::fromStorage(f, st.column(i));
@@ -148,6 +154,13 @@ int Recordset::fieldIndex(const QString& name) const
     return -1;
 }
 
+int Recordset::requiredFieldIndex(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) unknownField(name);
+    return i;
+}
+
 void Recordset::unknownField(const QString& name) const
 {
     throw DbError(SQLITE_ERROR, QStringLiteral("Element in dieser Auflistung nicht gefunden: ") + name);
@@ -172,12 +185,7 @@ QVariant Recordset::value(int i) const
     return rows_[size_t(pos_)].at(size_t(i));
 }
 
-QVariant Recordset::value(const QString& name) const
-{
-    const int i = fieldIndex(name);
-    if (i < 0) unknownField(name);
-    return value(i);
-}
+QVariant Recordset::value(const QString& name) const { return value(requiredFieldIndex(name)); }
 
 void Recordset::addNew()
 {
@@ -274,11 +282,7 @@ QVariant Recordset::fromStorage(const FieldInfo& f, const QVariant& raw)
     switch (f.type) {
     case FieldType::Date: {
         if (raw.typeId() == QMetaType::QDateTime || raw.typeId() == QMetaType::QDate) return raw;
-        QDate d;
-        QTime t;
-        if (!parseStoredDate(raw.toString(), &d, &t)) return QVariant();
-        // A day without time stays a QDate (cheap; converts to a QDateTime at midnight).
-        return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
+        return dateValue(raw.toString());
     }
     case FieldType::Boolean:
     case FieldType::Byte:

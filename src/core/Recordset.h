@@ -36,6 +36,8 @@ public:
     const FieldInfo& fieldInfo(int i) const { return fields_.at(size_t(i)); }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     int fieldIndex(const QString& name) const;  // -1 when absent
+    // The field's position; an unknown name raises the same error as value(name).
+    int requiredFieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QVariant value(int i) const;
     QVariant value(const QString& name) const;  // throws DbError for an unknown name

@@ -211,9 +211,7 @@ QVariant Scrambler::unscrambleField(const FieldInfo& f, const QVariant& value)
 
 QString Scrambler::fieldText(const Recordset& rs, const QString& field)
 {
-    const int i = rs.fieldIndex(field);
-    if (i < 0) return rs.value(field).toString();  // throws for the unknown name
-    return fieldText(rs, i);
+    return fieldText(rs, rs.requiredFieldIndex(field));
 }
 
 QString Scrambler::fieldText(const Recordset& rs, int field)

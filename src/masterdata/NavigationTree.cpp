@@ -52,8 +52,7 @@ std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
             Pupil p;
             p.entry.id = rs.value(0).toInt();
             p.entry.caption = s.fieldText(rs, 1) + QStringLiteral(", ") + s.fieldText(rs, 2);
-            p.entry.image = rs.value(3).toString().compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? ImgFemale
-                                                                                                        : ImgMale;
+            p.entry.image = pupilImage(rs.value(3).toString());
             for (int r = 0; r < 3; ++r) p.refs[r] = rs.value(4 + r).toInt();
             pupils.push_back(std::move(p));
         }

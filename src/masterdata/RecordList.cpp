@@ -91,8 +91,7 @@ ListContent readListContent(Database& db, Scrambler& s, const QString& category)
         const QVariant id = rs.value(0);
         row.tag = (id.isValid() && !id.isNull()) ? id.toString() : QString();
         if (pupils) {
-            const QString sex = mw >= 0 ? rs.value(mw).toString() : QString();
-            row.icon = sex.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0 ? 4 : 5;
+            row.icon = pupilImage(mw >= 0 ? rs.value(mw).toString() : QString());
         }
         for (int c = 1; c < n; ++c) {
             const QVariant v = rs.value(c);

@@ -16,16 +16,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The main tables every database of the program holds (older ones included).
-const QStringList& mainTables()
-{
-    static const QStringList t = {Tables::Beruf,     Tables::Betrieb,  Tables::Bundesland, Tables::DruckProtokoll,
-                                  Tables::Event,     Tables::FehlGrund, Tables::FeierTage, Tables::Gefehlt,
-                                  Tables::Klasse,    Tables::Log,       Tables::Passwort,  Tables::Profile,
-                                  Tables::Schueler,  Tables::TextBlock};
-    return t;
-}
-
 void reportError(AppContext& ctx, const QString& intro, int code, const QString& description)
 {
     ctx.platform.message(intro + kCrLf + QString::number(code) + QStringLiteral("  ") + description, MsgButtons::Ok,
