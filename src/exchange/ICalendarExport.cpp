@@ -6,6 +6,7 @@
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
 #include "core/Version.h"
+#include "exchange/SchoolYear.h"
 
 #include <QSaveFile>
 
@@ -41,27 +42,6 @@ QString descriptionOf(const EventRecord& e)
 
 ICalendarExport::ICalendarExport(AppContext& ctx) : ctx_(ctx) {}
 
-QDate ICalendarExport::schoolYearFirstDay(int schoolYear)
-{
-    return QDate(schoolYear, 8, 1);
-}
-
-QDate ICalendarExport::schoolYearLastDay(int schoolYear)
-{
-    return QDate(schoolYear + 1, 7, 31);
-}
-
-int ICalendarExport::schoolYearOf(const QDate& day)
-{
-    return day.month() >= 8 ? day.year() : day.year() - 1;
-}
-
-QString ICalendarExport::schoolYearName(int schoolYear)
-{
-    return QString::number(schoolYear) + QLatin1Char('/') +
-           QStringLiteral("%1").arg((schoolYear + 1) % 100, 2, 10, QLatin1Char('0'));
-}
-
 void ICalendarExport::addCalendarEntries(const ICalendarExportChoice& choice, std::vector<ICalendarEntry>& out)
 {
     QStringList classes;
@@ -72,8 +52,8 @@ void ICalendarExport::addCalendarEntries(const ICalendarExportChoice& choice, st
         choice.classId != 0 ? lookupName(ctx_.db, ctx_.scrambler, Tables::Klasse, choice.classId) : QString();
 
     const QString sql = selectWhereSql(Tables::Event) + QStringLiteral("DatumVon <= ") +
-                        sqlDateLiteral(schoolYearLastDay(choice.schoolYear)) + QStringLiteral(" AND DatumBis >= ") +
-                        sqlDateLiteral(schoolYearFirstDay(choice.schoolYear)) + QStringLiteral(" AND (") +
+                        sqlDateLiteral(SchoolYear::lastDay(choice.schoolYear)) + QStringLiteral(" AND DatumBis >= ") +
+                        sqlDateLiteral(SchoolYear::firstDay(choice.schoolYear)) + QStringLiteral(" AND (") +
                         classes.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY DatumVon, ID");
     Recordset rs(ctx_.db, sql);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -92,8 +72,8 @@ void ICalendarExport::addCalendarEntries(const ICalendarExportChoice& choice, st
 
 void ICalendarExport::addPublicHolidays(int schoolYear, std::vector<ICalendarEntry>& out)
 {
-    const QDate first = schoolYearFirstDay(schoolYear);
-    const QDate last = schoolYearLastDay(schoolYear);
+    const QDate first = SchoolYear::firstDay(schoolYear);
+    const QDate last = SchoolYear::lastDay(schoolYear);
     Holidays& holidays = ctx_.service<Holidays>();
     std::set<QDate> seen;  // the first holiday of a day names it, as in the calendar
     for (int year = first.year(); year <= last.year(); ++year) {
@@ -112,7 +92,7 @@ void ICalendarExport::addPublicHolidays(int schoolYear, std::vector<ICalendarEnt
 std::vector<ICalendarEntry> ICalendarExport::entries(const ICalendarExportChoice& choice)
 {
     std::vector<ICalendarEntry> list;
-    if (!schoolYearFirstDay(choice.schoolYear).isValid()) return list;
+    if (!SchoolYear::firstDay(choice.schoolYear).isValid()) return list;
     addCalendarEntries(choice, list);
     if (choice.publicHolidays) addPublicHolidays(choice.schoolYear, list);
     std::stable_sort(list.begin(), list.end(),
@@ -122,7 +102,7 @@ std::vector<ICalendarEntry> ICalendarExport::entries(const ICalendarExportChoice
 
 QByteArray ICalendarExport::document(const ICalendarExportChoice& choice)
 {
-    const QString name = kProductName + QLatin1Char(' ') + schoolYearName(choice.schoolYear);
+    const QString name = kProductName + QLatin1Char(' ') + SchoolYear::name(choice.schoolYear);
     return ICalendarWriter(name, ctx_.platform.currentDateTime()).write(entries(choice));
 }
 

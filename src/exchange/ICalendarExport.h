@@ -4,11 +4,11 @@
 // lesson cancellations and, when asked for, the public holidays of the selected
 // federal state, each as an all-day event, for one school year.
 //
-// A school year runs from 1 August to 31 July of the next year. Calendar entries
-// sharing a day with it are written whole. Each event keeps its UID from one export
-// to the next, so a calendar program that imports the file again updates its
-// events instead of doubling them: "event-" + ID + "-" + first day (yyyymmdd) for a
-// calendar entry, "feiertag-" + day for a public holiday, "@quorvan" after either.
+// Calendar entries sharing a day with the school year (SchoolYear) are written
+// whole. Each event keeps its UID from one export to the next, so a calendar
+// program that imports the file again updates its events instead of doubling
+// them: "event-" + ID + "-" + first day (yyyymmdd) for a calendar entry,
+// "feiertag-" + day for a public holiday, "@quorvan" after either.
 
 #include "exchange/ICalendarWriter.h"
 
@@ -25,7 +25,7 @@ class AppContext;
 namespace quorvan::exchange {
 
 struct ICalendarExportChoice {
-    int schoolYear = 0;           // its first calendar year: 2024 for 2024/25
+    int schoolYear = 0;           // SchoolYear: 2024 for 2024/25
     bool generalFreeDays = true;  // entries for all classes (KlassenID 0)
     int classId = 0;              // this class's cancellations; 0: none
     bool publicHolidays = false;  // the selected state's public holidays
@@ -34,11 +34,6 @@ struct ICalendarExportChoice {
 class ICalendarExport {
 public:
     explicit ICalendarExport(AppContext& ctx);
-
-    static QDate schoolYearFirstDay(int schoolYear);  // 1 August
-    static QDate schoolYearLastDay(int schoolYear);   // 31 July of the next year
-    static int schoolYearOf(const QDate& day);
-    static QString schoolYearName(int schoolYear);  // "2024/25"
 
     // The events in the order of their days. General free days are named as
     // stored; a class's cancellations get the class name in brackets after theirs.

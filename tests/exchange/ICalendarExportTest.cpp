@@ -2,6 +2,7 @@
 
 #include "exchange/ICalendarExport.h"
 #include "exchange/ICalendarReader.h"
+#include "exchange/SchoolYear.h"
 
 #include <QFile>
 
@@ -17,14 +18,14 @@ QDate d(int y, int m, int day)
     return QDate(y, m, day);
 }
 
-TEST(SchoolYear, RunsFromAugustToJuly)
+TEST(SchoolYearSpan, RunsFromAugustToJuly)
 {
-    EXPECT_EQ(ICalendarExport::schoolYearFirstDay(2024), d(2024, 8, 1));
-    EXPECT_EQ(ICalendarExport::schoolYearLastDay(2024), d(2025, 7, 31));
-    EXPECT_EQ(ICalendarExport::schoolYearOf(d(2024, 7, 31)), 2023);
-    EXPECT_EQ(ICalendarExport::schoolYearOf(d(2024, 8, 1)), 2024);
-    EXPECT_EQ(ICalendarExport::schoolYearName(2024), QStringLiteral("2024/25"));
-    EXPECT_EQ(ICalendarExport::schoolYearName(2099), QStringLiteral("2099/00"));
+    EXPECT_EQ(SchoolYear::firstDay(2024), d(2024, 8, 1));
+    EXPECT_EQ(SchoolYear::lastDay(2024), d(2025, 7, 31));
+    EXPECT_EQ(SchoolYear::of(d(2024, 7, 31)), 2023);
+    EXPECT_EQ(SchoolYear::of(d(2024, 8, 1)), 2024);
+    EXPECT_EQ(SchoolYear::name(2024), QStringLiteral("2024/25"));
+    EXPECT_EQ(SchoolYear::name(2099), QStringLiteral("2099/00"));
 }
 
 class CalendarExport : public IcalFixture {
@@ -138,9 +139,8 @@ TEST_F(CalendarExport, FileReadsBackWithStableUids)
 
     const QString path = stick.path(QStringLiteral("kalender.ics"));
     ASSERT_EQ(exporter.writeFile(path, choice), QString());
-    const ICalendarReadResult back = ICalendarReader(ICalendarExport::schoolYearFirstDay(2024),
-                                                     ICalendarExport::schoolYearLastDay(2024))
-                                         .readFile(path);
+    const ICalendarReadResult back =
+        ICalendarReader(SchoolYear::firstDay(2024), SchoolYear::lastDay(2024)).readFile(path);
     ASSERT_TRUE(back.ok()) << back.error.toStdString();
     std::vector<CalendarPeriod> expected;
     for (const auto& e : first) expected.push_back(e.period);
