@@ -7,7 +7,7 @@ namespace quorvan {
 AppContext::AppContext(const QString& appDir, const QString& exeBaseName, Platform& p)
     : platform(p),
       settings(appDir + QLatin1Char('/') + exeBaseName + QStringLiteral(".Ini")),
-      scrambler(db, settings.builtInKeyText()),
+      scrambler(db),
       undo(db, p),
       appDir_(appDir)
 {

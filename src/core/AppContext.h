@@ -42,8 +42,7 @@ struct HandOver {
     QDate periodTo;
     QString periodTitle;
     bool passwordAccepted = false;
-    QString pendingPasswordHash;  // HashText of the first password, for the data key
-    QString pendingPassword;      // the chosen password itself, stored only as its slow hash
+    QString pendingPassword;  // the chosen first password, stored only as its slow hash
 };
 
 class AppContext {

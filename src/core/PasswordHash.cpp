@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "Scrambler.h"
-#include "Settings.h"
 
 #include <sodium.h>
 
@@ -12,9 +11,10 @@ namespace quorvan {
 
 namespace {
 
-// Moderate limits: a stick's password check must stay quick on a school PC.
-constexpr unsigned long long kOpsLimit = 3;
-constexpr size_t kMemLimit = 8u * 1024u * 1024u;
+// libsodium's interactive preset (64 MiB, 2 passes): one check stays well under
+// a second on a school PC, a guess costs an attacker as much.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 void ensureSodium()
 {
@@ -27,7 +27,7 @@ void ensureSodium()
 QString makePasswordHash(const QString& password)
 {
     ensureSodium();
-    const QByteArray pw = password.trimmed().toUtf8();
+    const QByteArray pw = Scrambler::trimBlanks(password).toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, pw.constData(), size_t(pw.size()), kOpsLimit, kMemLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -39,29 +39,34 @@ bool isPasswordHash(const QString& stored) { return stored.startsWith(QLatin1Str
 
 bool verifyPasswordHash(const QString& stored, const QString& password)
 {
-    if (!isPasswordHash(stored)) return false;
+    if (!isPasswordHash(stored) || stored.size() >= int(crypto_pwhash_STRBYTES)) return false;
     ensureSodium();
     const QByteArray s = stored.toLatin1();
-    const QByteArray pw = password.trimmed().toUtf8();
+    const QByteArray pw = Scrambler::trimBlanks(password).toUtf8();
     return crypto_pwhash_str_verify(s.constData(), pw.constData(), size_t(pw.size())) == 0;
 }
 
-void writePasswordRows(Database& db, const Settings& settings)
+bool passwordHashNeedsRehash(const QString& stored)
 {
-    const QString key = settings.builtInKeyText();
+    if (!isPasswordHash(stored) || stored.size() >= int(crypto_pwhash_STRBYTES)) return true;
+    ensureSodium();
+    const QByteArray s = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(s.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+QString newStickMarker() { return Scrambler::hashText(QLatin1String(Scrambler::kBuiltInKeyText)); }
+
+QString resetMarker() { return Scrambler::hashText(QLatin1String(kResetMarkerText)); }
+
+void writePasswordRows(Database& db)
+{
+    const QString placeholder = QLatin1String(Scrambler::kBuiltInKeyText);
     Database::Transaction tx(db);
-    for (int id = 0; id <= 10; ++id) {
-        QString hash;
-        if (id == 0)
-            hash = Scrambler::hashText(key);
-        else if (id == 10)
-            hash = makePasswordHash(key);
-        else
-            hash = makePasswordHash(settings.masterPasswordText(id));
+    for (int id = 0; id <= 10; ++id)
         db.executeRaw(QStringLiteral("INSERT INTO t_Passwort (ID, Passwort, MW, BesitzerName, BesitzerVorname, Schule, "
                                      "Strasse, PLZ, Ort) VALUES (?,?,?,?,?,?,?,?,?)"),
-                      {id, hash, QStringLiteral("M"), key, key, key, key, key, key});
-    }
+                      {id, id == 0 ? newStickMarker() : QString(), QStringLiteral("M"), placeholder, placeholder,
+                       placeholder, placeholder, placeholder, placeholder});
     tx.commit();
 }
 

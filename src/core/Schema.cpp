@@ -148,7 +148,7 @@ void createTables(Database& db, bool olderKind)
     tx.commit();
 }
 
-void writeBaseRows(Database& db, const Settings& settings)
+void writeBaseRows(Database& db, const Settings&)
 {
     Database::Transaction tx(db);
     struct Reason {
@@ -179,7 +179,7 @@ void writeBaseRows(Database& db, const Settings& settings)
                                      "Berechnung) VALUES (?,?,?,?,?,?,?,?)"),
                       {h.id, QString::fromUtf8(h.name), 0, QString::fromUtf8(h.states), h.fromYear, h.toYear, h.weight,
                        QString::fromUtf8(h.rule)});
-    writePasswordRows(db, settings);
+    writePasswordRows(db);
     tx.commit();
 }
 

@@ -3,7 +3,10 @@
 #include "Recordset.h"
 #include "Settings.h"
 
+#include <sodium.h>
+
 #include <array>
+#include <stdexcept>
 
 namespace quorvan {
 
@@ -74,7 +77,7 @@ QString InvalidCharacter::message() const
            QString::number(code_);
 }
 
-Scrambler::Scrambler(Database& db, QString builtInKeyText) : db_(db), builtInKey_(std::move(builtInKeyText)) {}
+Scrambler::Scrambler(Database& db) : db_(db) {}
 
 const QString& Scrambler::alphabet() { return buildAlphabet(); }
 
@@ -88,9 +91,18 @@ bool Scrambler::isPlainTable(const QString& table)
            table.compare(QLatin1String("t_LOG"), Qt::CaseInsensitive) == 0;
 }
 
+QString Scrambler::trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == QLatin1Char(' ')) ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+    return text.mid(from, to - from);
+}
+
 QString Scrambler::hashText(const QString& text)
 {
-    QString s = text.trimmed();
+    QString s = trimBlanks(text);
     if (s.isEmpty()) s = QStringLiteral(" ");
     while (s.size() <= kHashLength) s += s;
     s.truncate(kHashLength);
@@ -125,7 +137,7 @@ std::pair<int, int> Scrambler::deriveKeyOffsets(const QString& text)
 
 void Scrambler::useBuiltInKey()
 {
-    const auto [a, b] = deriveKeyOffsets(hashText(builtInKey_));
+    const auto [a, b] = deriveKeyOffsets(hashText(QLatin1String(kBuiltInKeyText)));
     offsetA_ = a;
     offsetB_ = b;
 }
@@ -139,11 +151,12 @@ void Scrambler::loadKey()
     const QString t = fieldText(rs, QStringLiteral("Datum"));
     const int p = t.indexOf(QLatin1Char(','));
     if (p < 0) return;
-    const int a = int(readNumber(t.left(p)));
-    const int b = int(readNumber(t.mid(p + 1)));
-    if (a >= 1 && a <= 50 && b >= 1 && b <= 50) {
-        offsetA_ = a;
-        offsetB_ = b;
+    // Range first: a damaged record may hold any number, and only 1 to 50 fit an int safely here.
+    const double a = readNumber(t.left(p));
+    const double b = readNumber(t.mid(p + 1));
+    if (a >= 1 && a < kFieldWidth + 1 && b >= 1 && b < kFieldWidth + 1) {
+        offsetA_ = int(a);
+        offsetB_ = int(b);
     }
 }
 
@@ -174,7 +187,7 @@ QString Scrambler::scramble(const QString& text)
 QString Scrambler::unscramble(const QString& stored)
 {
     if (offsetA_ == 0) loadKey();
-    if (stored.trimmed().isEmpty()) return QString();
+    if (trimBlanks(stored).isEmpty()) return QString();
     const QString s = QString(stored.left(kFieldWidth) + QString(kFieldWidth, QLatin1Char(' '))).left(kFieldWidth);
     const QString& abc = alphabet();
     const int n = int(abc.size());
@@ -199,7 +212,7 @@ QString Scrambler::unscramble(const QString& stored)
         w = advance(w, kReadStep, kFieldWidth);
         r = advance(r, kWriteStep, kFieldWidth);
     }
-    return out.trimmed();
+    return trimBlanks(out);
 }
 
 QVariant Scrambler::unscrambleField(const FieldInfo& f, const QVariant& value)
@@ -219,9 +232,20 @@ QString Scrambler::fieldText(const Recordset& rs, int field)
     return unscrambleField(rs.fieldInfo(field), rs.value(field)).toString();
 }
 
-void Scrambler::establishDataKey(const QString& passwordHash)
+void Scrambler::establishDataKey()
 {
-    const auto [a2, b2] = deriveKeyOffsets(passwordHash);
+    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
+    // Nothing of the password goes into the key: the key record must not help
+    // anyone to sort out password guesses.
+    const int a = int(randombytes_uniform(kFieldWidth)) + 1;
+    const int b = int(randombytes_uniform(kFieldWidth)) + 1;
+    establishDataKey({a, b});
+}
+
+void Scrambler::establishDataKey(std::pair<int, int> offsets)
+{
+    const auto [a2, b2] = offsets;
+    if (a2 < 1 || a2 > kFieldWidth || b2 < 1 || b2 > kFieldWidth) throw std::invalid_argument("key offsets out of range");
     const QString keyText = QString::number(a2) + QLatin1Char(',') + QString::number(b2);
     Database::Transaction tx(db_);
     {

@@ -44,12 +44,18 @@ public:
     static constexpr int kHashReadStep = 7;
     static constexpr int kHashWriteStart = 17;
     static constexpr int kHashWriteStep = 11;
+    // The built-in key text: the key record is scrambled under the key derived
+    // from it, and its hash marks a stick without owner. Part of the file format.
+    static constexpr const char* kBuiltInKeyText = "QRV";
 
-    Scrambler(Database& db, QString builtInKeyText);
+    explicit Scrambler(Database& db);
 
     static const QString& alphabet();  // 114 characters, positions counted from 1
+    // HashText: blanks (spaces) around the text do not count; other white space does.
     static QString hashText(const QString& text);
     static std::pair<int, int> deriveKeyOffsets(const QString& text);
+    // The text without leading and trailing blanks (spaces only: a tab is a character).
+    static QString trimBlanks(const QString& text);
 
     // The 50-character stored form; throws InvalidCharacter.
     QString scramble(const QString& text);
@@ -65,14 +71,15 @@ public:
     void clearKey() { offsetA_ = 0; offsetB_ = 0; }
     bool keyLoaded() const { return offsetA_ != 0; }
     std::pair<int, int> offsets() const { return {offsetA_, offsetB_}; }
-    void setBuiltInKeyText(const QString& text) { builtInKey_ = text; }
-    const QString& builtInKeyText() const { return builtInKey_; }
 
-    // At the first use of a new stick: derive the data key from the owner's first
-    // password hash, write the key record and scramble every width-50 text field
-    // of the data tables, all in one transaction. When a key record exists already
-    // nothing is scrambled again and the existing key stays in force.
-    void establishDataKey(const QString& passwordHash);
+    // At the first use of a new stick: take a random data key, write the key record
+    // and scramble every width-50 text field of the data tables, all in one
+    // transaction. When a key record exists already nothing is scrambled again and
+    // the existing key stays in force (a stick set up before keeps its data readable).
+    void establishDataKey();
+    // The same with given offsets (each 1 to 50), as a stick of an earlier version
+    // holds them; for tools and tests.
+    void establishDataKey(std::pair<int, int> offsets);
 
     // Receives the message for a stored value holding a character outside the alphabet.
     void setReporter(std::function<void(const QString&)> reporter) { reporter_ = std::move(reporter); }
@@ -84,7 +91,6 @@ private:
     void useBuiltInKey();
 
     Database& db_;
-    QString builtInKey_;
     int offsetA_ = 0;
     int offsetB_ = 0;
     std::function<void(const QString&)> reporter_;

@@ -98,28 +98,6 @@ void Settings::write(const QString& section, const QString& key, const QString& 
     f.commit();
 }
 
-QString Settings::builtInKeyText() const
-{
-    const QString v = read(QStringLiteral("Program"), QStringLiteral("Grundschluessel"));
-    return v.isEmpty() ? QString::fromLatin1(kDefaultBuiltInKey) : v;
-}
-
-QString Settings::resetMarkerText() const
-{
-    const QString v = read(QStringLiteral("Program"), QStringLiteral("Ruecksetzmarke"));
-    return v.isEmpty() ? QString::fromLatin1(kDefaultResetMarker) : v;
-}
-
-QString Settings::masterPasswordText(int row) const
-{
-    static const char* const kDefaults[9] = {"Wolke7Stift", "Kreide4Tafel", "Pausen8Hof",   "Zirkel3Lineal",
-                                             "Atlas5Globus", "Ferien2Ende", "Mensa6Gong",   "Zeugnis9Note",
-                                             "Klasse1Buch"};
-    if (row < 1 || row > 9) return QString();
-    const QString v = read(QStringLiteral("Program"), QStringLiteral("Superpasswort%1").arg(row));
-    return v.isEmpty() ? QString::fromLatin1(kDefaults[row - 1]) : v;
-}
-
 double readNumber(const QString& text)
 {
     const QString t = text.trimmed();

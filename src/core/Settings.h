@@ -1,7 +1,8 @@
 #pragma once
 
 // The settings file beside the executable (INI kind, sections and keys compared
-// without regard to case) and the built-in values that may be overridden there.
+// without regard to case). It holds preferences only: nothing read from it
+// takes part in the stored-text format or in opening a stick.
 
 #include <QString>
 
@@ -18,15 +19,6 @@ public:
     QString read(const QString& section, const QString& key) const;
     // Stores the value; a file that cannot be written is silently left as it is.
     void write(const QString& section, const QString& key, const QString& value);
-
-    // Built-in texts that every copy reading the same databases must share;
-    // kept as settings whose default is the built-in value.
-    QString builtInKeyText() const;
-    QString resetMarkerText() const;
-    QString masterPasswordText(int row) const;  // rows 1 to 9
-
-    static constexpr const char* kDefaultBuiltInKey = "QRV";
-    static constexpr const char* kDefaultResetMarker = "NEUPW";
 
 private:
     QString path_;

@@ -2,8 +2,8 @@
 
 #include "AppContext.h"
 #include "DataAccess.h"
+#include "FailCounter.h"
 #include "PasswordHash.h"
-#include "Profile.h"
 #include "Recordset.h"
 #include "Schema.h"
 
@@ -60,7 +60,7 @@ void prepareStick(AppContext& ctx)
             ctx.platform.message(QStringLiteral("Bitte Versuch wiederholen..."));
             return;
         }
-        writePasswordRows(ctx.db, ctx.settings);
+        writePasswordRows(ctx.db);
         if (!Recordset(ctx.db, selectAllSql(Tables::FeierTage)).empty()) {
             ctx.platform.message(QStringLiteral("Bitte Versuch wiederholen..."));
             return;
@@ -82,7 +82,7 @@ void prepareStick(AppContext& ctx)
             rs.setValue(QStringLiteral("Berechnung"), text(h.rule));
             rs.update();
         }
-        writeProfile(ctx.db, ctx.undo, QStringLiteral("Passwort"), QStringLiteral("0"));
+        writeFailCounter(ctx.db, 0);
         tx.commit();
         ctx.platform.message(QStringLiteral("Der Stick wurde fehlerfrei erstellt..."), MsgButtons::Ok, MsgIcon::Information,
                              QStringLiteral("STICK"));

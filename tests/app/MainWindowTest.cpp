@@ -64,7 +64,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void missingDatabaseEndsWithTheStickMessage();
-    void wrongPasswordEndsWithoutMessage();
+    void wrongPasswordEndsWithItsMessage();
     void normalStartShowsVersionTreeAndUndoCaption();
     void olderDatabaseIsUpgradedAtStart();
     void failedUpgradeEndsWithItsMessage();
@@ -102,7 +102,7 @@ void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
     }
 }
 
-void MainWindowTest::wrongPasswordEndsWithoutMessage()
+void MainWindowTest::wrongPasswordEndsWithItsMessage()
 {
     auto stick = ownedStick();
     {
@@ -110,7 +110,8 @@ void MainWindowTest::wrongPasswordEndsWithoutMessage()
         typePassword(QStringLiteral("falsch"));
         QVERIFY(!w.load());
         QVERIFY(stick->platform.endRequested());
-        QVERIFY(stick->platform.messages.empty());
+        QCOMPARE(stick->platform.messages.size(), size_t(1));
+        QVERIFY(stick->platform.lastMessage().startsWith(QStringLiteral("Das Passwort ist falsch. Das Programm wird beendet.")));
         QVERIFY(!stick->ctx->db.isOpen());
     }
     // A damaged stored value read after the window is gone is still reported.
@@ -128,9 +129,9 @@ void MainWindowTest::normalStartShowsVersionTreeAndUndoCaption()
     QVERIFY(!stick->platform.endRequested());
     QCOMPARE(w.windowTitle(), QStringLiteral("Quorvan  ") + versionText());
     QCOMPARE(w.helpKeyword(), QStringLiteral("Übersicht"));
-    // The fail counter was stored through the profile store, so undo names it.
-    QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: Profile Neu"));
-    QVERIFY(w.undoAction()->isEnabled());
+    // The fail counter is security bookkeeping: nothing of the login is undoable.
+    QCOMPARE(w.undoAction()->text().remove(QLatin1Char('&')), QStringLiteral("Rückgängig: nicht möglich"));
+    QVERIFY(!w.undoAction()->isEnabled());
     auto* tree = w.findChild<QWidget*>(QStringLiteral("TV"));
     QVERIFY(tree);
     w.show();
@@ -285,11 +286,17 @@ void MainWindowTest::firstActivationRestoresOnlyThePosition()
 void MainWindowTest::undoFromTheMenuRebuilds()
 {
     auto stick = ownedStick();
+    {
+        // A change of the last run that undo can take back.
+        AppContext& last = stick->reopen();
+        writeProfile(last.db, last.undo, QStringLiteral("LV Width Schüler"), QStringLiteral("100|"));
+        last.closeDatabase();
+    }
     frmStart w(*stick->ctx);
     QVERIFY(logIn(w));
+    stick->ctx->undo.refreshCaption();
     QVERIFY(w.undoAction()->isEnabled());
-    w.undoAction()->trigger();  // the new counter row
-    w.undoAction()->trigger();  // the deleted old counter row
+    w.undoAction()->trigger();
     while (w.undoAction()->isEnabled()) w.undoAction()->trigger();
     QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: nicht möglich"));
     w.close();

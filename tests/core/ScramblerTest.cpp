@@ -104,6 +104,11 @@ TEST(Scrambler, HashRules)
     EXPECT_EQ(Scrambler::hashText(QString()), Scrambler::hashText(QStringLiteral(" ")));
     EXPECT_NE(Scrambler::hashText(QStringLiteral("passwort")), h);
     EXPECT_EQ(Scrambler::hashText(QString(100, QLatin1Char('x'))).size(), 40);
+    // Only blanks are trimmed: a pasted tab or line break is part of the text.
+    for (const char* other : {"Passwort\t", "\tPasswort", "Passwort\n", " \tPasswort"})
+        EXPECT_NE(Scrambler::hashText(QString::fromLatin1(other)), h) << other;
+    EXPECT_EQ(Scrambler::trimBlanks(QStringLiteral("  \tA b\t  ")), QStringLiteral("\tA b\t"));
+    EXPECT_EQ(Scrambler::trimBlanks(QStringLiteral("   ")), QString());
     const auto [a, b] = Scrambler::deriveKeyOffsets(h);
     EXPECT_GE(a, 1);
     EXPECT_LE(a, 50);
@@ -123,7 +128,7 @@ TEST(Scrambler, EstablishDataKeyScramblesANewDatabaseOnce)
     EXPECT_EQ(raw.columnText(0), QStringLiteral("Krankheit"));
     { Statement done = std::move(raw); }
 
-    c.scrambler.establishDataKey(Scrambler::hashText(QStringLiteral("geheim")));
+    c.scrambler.establishDataKey();
     auto readBack = [&] {
         Recordset rs(c.db, selectByIdSql(Tables::FehlGrund) + QStringLiteral("4"));
         return c.scrambler.fieldText(rs, QStringLiteral("Name"));
@@ -139,7 +144,7 @@ TEST(Scrambler, EstablishDataKeyScramblesANewDatabaseOnce)
     // The key is read back at the next start; a second first use changes nothing.
     auto& again = stick.reopen();
     EXPECT_FALSE(again.scrambler.keyLoaded());
-    again.scrambler.establishDataKey(Scrambler::hashText(QStringLiteral("anderes")));
+    again.scrambler.establishDataKey();
     Recordset rs(again.db, selectByIdSql(Tables::Bundesland) + QStringLiteral("10"));
     EXPECT_EQ(again.scrambler.fieldText(rs, QStringLiteral("Name")), QStringLiteral("Nordrhein-Westfalen"));
     EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), stored);
@@ -147,12 +152,55 @@ TEST(Scrambler, EstablishDataKeyScramblesANewDatabaseOnce)
     EXPECT_EQ(plain.value(QStringLiteral("BesitzerName")).toString(), QStringLiteral("QRV"));
 }
 
-TEST(Scrambler, KeyDependsOnTheFirstPassword)
+TEST(Scrambler, KeyOfAnEarlierStickStaysInForce)
 {
-    TestStick one, two;
-    test::establishOwner(*one.ctx, QStringLiteral("erstes"));
-    test::establishOwner(*two.ctx, QStringLiteral("zweites"));
-    EXPECT_NE(one.ctx->scrambler.scramble(QStringLiteral("Meier")), two.ctx->scrambler.scramble(QStringLiteral("Meier")));
+    // An earlier version derived the key from the first password; such a stick
+    // keeps its key record, and its data stay readable.
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const auto earlier = Scrambler::deriveKeyOffsets(Scrambler::hashText(QStringLiteral("erstes")));
+    c.scrambler.establishDataKey(earlier);
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"), {c.scrambler.scramble(QStringLiteral("FI-1"))});
+    auto& again = stick.reopen();
+    again.scrambler.establishDataKey();  // set up once more: nothing changes
+    again.scrambler.loadKey();
+    EXPECT_EQ(again.scrambler.offsets(), earlier);
+    EXPECT_EQ(lookupName(again.db, again.scrambler, Tables::Klasse, 1), QStringLiteral("FI-1"));
+    EXPECT_THROW(again.scrambler.establishDataKey({0, 51}), std::invalid_argument);
+}
+
+TEST(Scrambler, DamagedKeyRecordFallsBackToTheBuiltInKey)
+{
+    const auto builtIn = Scrambler::deriveKeyOffsets(Scrambler::hashText(QLatin1String(Scrambler::kBuiltInKeyText)));
+    for (const QString& record : QStringList{QStringLiteral("99999999999,7"), QString(45, QLatin1Char('9')) + QStringLiteral(",1"),
+                                  QStringLiteral("7,-3"), QStringLiteral("0,0")}) {
+        TestStick stick;
+        auto& c = *stick.ctx;
+        // Without a key record the built-in key is in force: the record is written under it.
+        c.db.executeRaw(QStringLiteral("INSERT INTO t_Date (ID, Datum) VALUES (2, ?)"), {c.scrambler.scramble(record)});
+        c.scrambler.clearKey();
+        c.scrambler.loadKey();
+        EXPECT_EQ(c.scrambler.offsets(), builtIn) << record.toStdString();
+    }
+}
+
+TEST(Scrambler, SettingsFileDoesNotChangeTheStoredTextFormat)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const QString beforeOwner = c.scrambler.scramble(QStringLiteral("Meier"));  // built-in key
+    test::establishOwner(c, QStringLiteral("geheim"));
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"), {c.scrambler.scramble(QStringLiteral("FI-1"))});
+    const QString stored = c.scrambler.scramble(QStringLiteral("Meier"));
+    // Entries an earlier version read as built-in texts.
+    c.settings.write(QStringLiteral("Program"), QStringLiteral("Grundschluessel"), QStringLiteral("XYZ"));
+    c.settings.write(QStringLiteral("Program"), QStringLiteral("Ruecksetzmarke"), QStringLiteral("ANDRS"));
+    auto& again = stick.reopen();
+    EXPECT_EQ(lookupName(again.db, again.scrambler, Tables::Klasse, 1), QStringLiteral("FI-1"));
+    EXPECT_EQ(again.scrambler.scramble(QStringLiteral("Meier")), stored);
+    TestStick fresh;
+    fresh.ctx->settings.write(QStringLiteral("Program"), QStringLiteral("Grundschluessel"), QStringLiteral("XYZ"));
+    EXPECT_EQ(fresh.reopen().scrambler.scramble(QStringLiteral("Meier")), beforeOwner);
 }
 
 TEST(Scrambler, InvalidCharacterNamesTheCharacterAndDoesNotStopReading)

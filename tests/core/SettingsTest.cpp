@@ -30,18 +30,6 @@ TEST(Settings, MissingFileReadsEmptyAndWritesCreateIt)
     EXPECT_EQ(s.read(QStringLiteral("Program"), QStringLiteral("Lang")).size(), 254);
 }
 
-TEST(Settings, BuiltInTextsAreSettingsWithTheirDefaults)
-{
-    QTemporaryDir dir;
-    Settings s(dir.filePath(QStringLiteral("quorvan.Ini")));
-    EXPECT_EQ(s.builtInKeyText(), QStringLiteral("QRV"));
-    EXPECT_EQ(s.resetMarkerText().size(), 5);
-    EXPECT_FALSE(s.masterPasswordText(9).isEmpty());
-    EXPECT_NE(s.masterPasswordText(1), s.masterPasswordText(2));
-    s.write(QStringLiteral("Program"), QStringLiteral("Grundschluessel"), QStringLiteral("XYZ"));
-    EXPECT_EQ(s.builtInKeyText(), QStringLiteral("XYZ"));
-}
-
 TEST(Settings, SplitOffPieceAndReadNumber)
 {
     QString v = QStringLiteral(" 120 , 45,9000");

@@ -64,9 +64,9 @@ TEST(StickSetup, ReturnsTheLockToTheNewStickStateAndWritesTheRules)
     EXPECT_EQ(stick.platform.lastMessage(), QStringLiteral("Der Stick wurde fehlerfrei erstellt..."));
     Recordset pw(c.db, selectAllSql(Tables::Passwort) + QStringLiteral("ORDER BY ID"));
     ASSERT_EQ(pw.recordCount(), 11);
-    EXPECT_EQ(pw.value(QStringLiteral("Passwort")).toString(), Scrambler::hashText(QStringLiteral("QRV")));
-    pw.moveLast();
-    EXPECT_TRUE(verifyPasswordHash(pw.value(QStringLiteral("Passwort")).toString(), QStringLiteral("QRV")));
+    EXPECT_EQ(pw.value(QStringLiteral("Passwort")).toString(), newStickMarker());
+    // Rows 1 to 10 wait for the owner's recovery codes: nothing fixed stands there.
+    for (pw.moveNext(); !pw.eof(); pw.moveNext()) EXPECT_EQ(pw.value(QStringLiteral("Passwort")).toString(), QString());
     Recordset rules(c.db, selectAllSql(Tables::FeierTage) + QStringLiteral("ORDER BY ID"));
     ASSERT_EQ(rules.recordCount(), 19);
     EXPECT_EQ(c.scrambler.fieldText(rules, QStringLiteral("Name")), QStringLiteral("Neujahr"));

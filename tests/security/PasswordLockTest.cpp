@@ -1,12 +1,20 @@
 #include "PasswordLock.h"
 
 #include "DataAccess.h"
+#include "FailCounter.h"
 #include "PasswordHash.h"
 #include "Profile.h"
+#include "RecoveryCodes.h"
 #include "Recordset.h"
 #include "TestStick.h"
 
+#include <QRegularExpression>
+
+#include <sodium.h>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace quorvan;
 using quorvan::test::TestStick;
@@ -19,7 +27,15 @@ QString rowZeroPassword(AppContext& c)
     return rs.empty() ? QString() : rs.text(QStringLiteral("Passwort"));
 }
 
-void setCounter(AppContext& c, const QString& v) { writeProfile(c.db, c.undo, QStringLiteral("Passwort"), v); }
+QStringList codeRows(AppContext& c)
+{
+    QStringList rows;
+    Recordset rs(c.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID > 0 ORDER BY ID"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rows << rs.text(QStringLiteral("Passwort"));
+    return rows;
+}
+
+void setCounter(AppContext& c, qint64 v) { writeFailCounter(c.db, v); }
 QString counter(AppContext& c) { return readProfile(c.db, QStringLiteral("Passwort")); }
 
 PasswordLock loaded(AppContext& c)
@@ -27,6 +43,49 @@ PasswordLock loaded(AppContext& c)
     PasswordLock lock(c);
     lock.determineState();
     return lock;
+}
+
+const OwnerIdentity kOwner{QStringLiteral("W"),     QStringLiteral("Muster"), QStringLiteral("Anna"), QStringLiteral("BK Nord"),
+                           QStringLiteral("Weg 1"), QStringLiteral("12345"),  QStringLiteral("Stadt")};
+
+// The first-password step as the dialogs take it; returns the codes shown.
+QStringList firstPassword(AppContext& c, const QString& password, bool newStick)
+{
+    QStringList shown;
+    EXPECT_TRUE(completeFirstPassword(
+        c, password, newStick, [&] { saveOwner(c, kOwner); },
+        [&](const RecoveryCodeSheet& sheet) {
+            EXPECT_EQ(sheet.owner(), QStringLiteral("Anna Muster, BK Nord"));
+            shown = sheet.codes();
+        }));
+    return shown;
+}
+
+// The master passwords an earlier version wrote into every stick (and into its
+// settings file's defaults), with the kinds of hash it stored them under.
+const char* const kOldMasterTexts[] = {"Wolke7Stift", "Kreide4Tafel", "Pausen8Hof",  "Zirkel3Lineal", "Atlas5Globus",
+                                       "Ferien2Ende", "Mensa6Gong",   "Zeugnis9Note", "Klasse1Buch",   "QRV"};
+
+QString earlierArgon2(const QString& text)  // Argon2id with 8 MiB, as stored before
+{
+    const QByteArray pw = text.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 ||
+        crypto_pwhash_str_alg(out, pw.constData(), size_t(pw.size()), 3, 8u * 1024u * 1024u, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        ADD_FAILURE() << "hash";
+    return QString::fromLatin1(out);
+}
+
+// Rows 1 to 10 as a stick of an earlier version holds them: the slow hash of the
+// fixed texts, or on a still older stick their HashText.
+void writeEarlierMasterRows(AppContext& c)
+{
+    c.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID > 0"));
+    for (int id = 1; id <= 10; ++id) {
+        const QString text = QString::fromLatin1(kOldMasterTexts[id - 1]);
+        c.db.executeRaw(QStringLiteral("INSERT INTO t_Passwort (ID, Passwort, MW) VALUES (?, ?, 'M')"),
+                        {id, id % 2 ? earlierArgon2(text) : Scrambler::hashText(text)});
+    }
 }
 
 }  // namespace
@@ -41,25 +100,27 @@ TEST(PasswordLock, StateFollowsRowZeroAndTheFailCounter)
         EXPECT_EQ(lock.kind(), PasswordLock::Kind::NewStick);
         EXPECT_TRUE(lock.ownerless());
         EXPECT_TRUE(c.db.hasTable(QStringLiteral("t_Date"))) << "the key table is created on a new stick";
-        EXPECT_TRUE(lock.instructionText().startsWith(
-            QStringLiteral("Das persönliche Passwort, dass Sie jetzt eingeben, bitte gut merken.\r\n")));
+        EXPECT_EQ(lock.instructionText(),
+                  QStringLiteral("Das persönliche Passwort, das Sie jetzt eingeben, bitte gut merken.\r\nSollten Sie Ihr "
+                                 "Passwort vergessen haben, geben Sie einen der zehn Wiederherstellungscodes ein, die Sie "
+                                 "gleich erhalten."));
     }
     test::establishOwner(c, QStringLiteral("Geheim1"));
     const struct {
-        const char* stored;
+        qint64 stored;
         int failCount;
         bool locked;
         const char* startsWith;
     } cases[] = {
-        {"", 0, false, "Geben Sie bitte Ihr Passwort ein oder klicken Sie 'Ändern'"},
-        {"1", 1, false, "Geben Sie bitte Ihr Passwort ein. Sie hatten bereits einen Fehlversuch...\r\nAchten Sie"},
-        {"2", 2, false, "Nach zwei Fehlversuchen sollten sie jetzt"},
-        {"3", 3, false, "Sie haben einen letzten Versuch, Ihr Passwort einzugeben...\r\n"},
-        {"4", 4, true, "Anscheinend haben Sie Ihr Passwort vergessen oder Sie sind der hoffentlich ehrliche Finder"},
-        {"7", 7, true, "Anscheinend"},
+        {0, 0, false, "Geben Sie bitte Ihr Passwort ein oder klicken Sie 'Ändern'"},
+        {1, 1, false, "Geben Sie bitte Ihr Passwort ein. Sie hatten bereits einen Fehlversuch...\r\nAchten Sie"},
+        {2, 2, false, "Nach zwei Fehlversuchen sollten sie jetzt"},
+        {3, 3, false, "Sie haben einen letzten Versuch, Ihr Passwort einzugeben...\r\n"},
+        {4, 4, true, "Anscheinend haben Sie Ihr Passwort vergessen oder Sie sind der hoffentlich ehrliche Finder"},
+        {7, 7, true, "Anscheinend"},
     };
     for (const auto& k : cases) {
-        setCounter(c, QString::fromUtf8(k.stored));
+        setCounter(c, k.stored);
         const PasswordLock lock = loaded(c);
         SCOPED_TRACE(k.stored);
         EXPECT_EQ(lock.kind(), PasswordLock::Kind::Normal);
@@ -68,13 +129,18 @@ TEST(PasswordLock, StateFollowsRowZeroAndTheFailCounter)
         EXPECT_EQ(lock.locked(), k.locked);
         EXPECT_TRUE(lock.instructionText().startsWith(QString::fromUtf8(k.startsWith))) << lock.instructionText().toStdString();
     }
-    // The finder sees the owner's address.
-    EXPECT_TRUE(loaded(c).instructionText().contains(
-        QStringLiteral("Dieser Stick gehört: \r\nAnna Muster\r\nBK Nord\r\nWeg 1\r\n12345 Stadt\r\nBitte wenden Sie sich "
-                       "zwecks Klärung an die Firma: \r\n")));
+    // The finder sees the owner's address; the owner is pointed to the recovery codes.
+    EXPECT_TRUE(loaded(c).instructionText().endsWith(
+        QStringLiteral("Dieser Stick gehört: \r\nAnna Muster\r\nBK Nord\r\nWeg 1\r\n12345 Stadt\r\n\r\nHaben Sie Ihr "
+                       "Passwort vergessen, geben Sie bitte einen Ihrer Wiederherstellungscodes ein.")));
+    // An empty or absurd stored counter: empty is 0, a huge number just locks.
+    c.db.execute(QStringLiteral("DELETE * FROM t_Profile WHERE Name = 'Passwort'"));
+    EXPECT_EQ(loaded(c).failCount(), 0);
+    writeProfile(c.db, c.undo, QStringLiteral("Passwort"), QString(400, QLatin1Char('9')));
+    EXPECT_TRUE(loaded(c).locked());
 
     c.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID = 0"));
-    setCounter(c, QStringLiteral("0"));
+    setCounter(c, 0);
     const PasswordLock missing = loaded(c);
     EXPECT_TRUE(missing.rowMissing());
     EXPECT_TRUE(missing.ownerless());
@@ -87,12 +153,13 @@ TEST(PasswordLock, CorrectPasswordResetsTheCounterAndWrongOnesCount)
     TestStick stick;
     auto& c = *stick.ctx;
     test::establishOwner(c, QStringLiteral("Geheim1"));
-    setCounter(c, QStringLiteral("2"));
+    setCounter(c, 2);
     PasswordLock lock = loaded(c);
-    EXPECT_EQ(lock.checkPassword(QStringLiteral("Geheim1")), PasswordLock::Check::Accepted);
+    EXPECT_EQ(lock.checkPassword(QStringLiteral("  Geheim1 ")), PasswordLock::Check::Accepted) << "blanks do not count";
     EXPECT_EQ(counter(c), QStringLiteral("0"));
-    // The stored hash is compared exactly: another letter case is another password.
-    for (const char* wrong : {"geheim1", "Geheim", "", "QRVX"}) {
+    // The stored hash is compared exactly: another letter case is another password,
+    // and a tab is a character, not a blank.
+    for (const char* wrong : {"geheim1", "Geheim", "", "Geheim1\t"}) {
         EXPECT_EQ(lock.checkPassword(QString::fromUtf8(wrong)), PasswordLock::Check::Refused) << wrong;
     }
     EXPECT_EQ(counter(c), QStringLiteral("4"));
@@ -100,29 +167,204 @@ TEST(PasswordLock, CorrectPasswordResetsTheCounterAndWrongOnesCount)
     EXPECT_TRUE(isPasswordHash(rowZeroPassword(c))) << "the owner's password is kept as a slow hash only";
 }
 
-TEST(PasswordLock, HashOfAnEarlierVersionIsAcceptedAndReplaced)
+TEST(PasswordLock, RefusalSaysWhatIsLeft)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    test::establishOwner(c, QStringLiteral("Alt"));
-    c.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"),
-                    {Scrambler::hashText(QStringLiteral("Alt"))});
-    PasswordLock lock = loaded(c);
-    EXPECT_EQ(lock.checkPassword(QStringLiteral("Falsch")), PasswordLock::Check::Refused);
-    EXPECT_EQ(lock.checkPassword(QStringLiteral("Alt")), PasswordLock::Check::Accepted);
-    EXPECT_TRUE(verifyPasswordHash(rowZeroPassword(c), QStringLiteral("Alt")));
+    test::establishOwner(c, QStringLiteral("Geheim1"));
+    const QString wrong = QStringLiteral("Das Passwort ist falsch. Das Programm wird beendet.\r\n");
+    const struct {
+        qint64 before;
+        QString text;
+    } cases[] = {
+        {0, wrong + QStringLiteral("Beim nächsten Start haben Sie noch 3 Versuche.")},
+        {2, wrong + QStringLiteral("Beim nächsten Start haben Sie noch einen letzten Versuch.")},
+        {3, wrong + QStringLiteral("Der Stick ist jetzt gesperrt. Öffnen können Sie ihn nur noch mit einem Ihrer "
+                                   "Wiederherstellungscodes.")},
+        {4, QStringLiteral("Der Stick ist gesperrt. Das Programm wird beendet.\r\nÖffnen können Sie ihn nur noch mit "
+                           "einem Ihrer Wiederherstellungscodes.")},
+    };
+    for (const auto& k : cases) {
+        setCounter(c, k.before);
+        PasswordLock lock = loaded(c);
+        ASSERT_EQ(lock.checkPassword(QStringLiteral("Falsch")), PasswordLock::Check::Refused);
+        EXPECT_EQ(lock.refusalText(), k.text);
+    }
 }
 
-TEST(PasswordLock, MarkersAreNeverPasswords)
+TEST(PasswordLock, OlderOwnerHashesAreAcceptedAndReplaced)
 {
-    TestStick stick;  // new-stick state: row 0 holds the marker of the built-in key text
+    const struct {
+        const char* kind;
+        QString stored;
+    } cases[] = {
+        {"HashText", Scrambler::hashText(QStringLiteral("Alt"))},
+        {"Argon2id with 8 MiB", earlierArgon2(QStringLiteral("Alt"))},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        TestStick stick;
+        auto& c = *stick.ctx;
+        test::establishOwner(c, QStringLiteral("Alt"));
+        c.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"), {k.stored});
+        EXPECT_TRUE(passwordHashNeedsRehash(k.stored));
+        PasswordLock lock = loaded(c);
+        EXPECT_EQ(lock.checkPassword(QStringLiteral("Falsch")), PasswordLock::Check::Refused);
+        EXPECT_EQ(rowZeroPassword(c), k.stored);
+        EXPECT_EQ(lock.checkPassword(QStringLiteral("Alt")), PasswordLock::Check::Accepted);
+        const QString now = rowZeroPassword(c);
+        EXPECT_TRUE(verifyPasswordHash(now, QStringLiteral("Alt")));
+        EXPECT_FALSE(passwordHashNeedsRehash(now));
+        EXPECT_TRUE(now.contains(QStringLiteral("$m=65536,t=2,"))) << now.toStdString();  // 64 MiB, 2 passes
+    }
+}
+
+TEST(PasswordLock, NothingFixedOpensAnOwnedStick)
+{
+    TestStick stick;
     auto& c = *stick.ctx;
-    PasswordLock lock(c);
-    c.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID > 0"));
-    EXPECT_EQ(lock.checkPassword(c.settings.builtInKeyText()), PasswordLock::Check::Refused);
-    c.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"),
-                    {Scrambler::hashText(c.settings.resetMarkerText())});
-    EXPECT_EQ(lock.checkPassword(c.settings.resetMarkerText()), PasswordLock::Check::Refused);
+    // An upgraded stick: the owner's password, the fixed master rows of the earlier
+    // version, and a settings file with the old built-in texts changed.
+    test::establishOwner(c, QStringLiteral("Geheim1"));
+    writeEarlierMasterRows(c);
+    for (const auto& [key, value] : {std::pair{"Superpasswort1", "Aus der Ini"}, std::pair{"Grundschluessel", "XYZ"},
+                                     std::pair{"Ruecksetzmarke", "ANDRS"}})
+        c.settings.write(QStringLiteral("Program"), QLatin1String(key), QLatin1String(value));
+    AppContext& run = stick.reopen();
+    const QString owner = rowZeroPassword(run);
+
+    QStringList fixed = {QStringLiteral("Aus der Ini"), QStringLiteral("XYZ"), QStringLiteral("ANDRS"),
+                         QStringLiteral("NEUPW"), Scrambler::hashText(QStringLiteral("QRV")), QString()};
+    for (const char* t : kOldMasterTexts) fixed << QString::fromLatin1(t);
+    for (const qint64 before : {qint64(0), qint64(PasswordLock::kLockedAt)}) {
+        for (const QString& text : fixed) {
+            setCounter(run, before);
+            PasswordLock lock = loaded(run);
+            EXPECT_EQ(lock.checkPassword(text), PasswordLock::Check::Refused) << text.toStdString();
+            EXPECT_EQ(counter(run), QString::number(before + 1));
+        }
+    }
+    EXPECT_FALSE(stick.platform.endRequested());
+    EXPECT_EQ(rowZeroPassword(run), owner);
+    EXPECT_EQ(codeRows(run).size(), 10) << "nothing was used up";
+
+    // The markers of an ownerless stick are no passwords either.
+    run.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"), {newStickMarker()});
+    EXPECT_EQ(PasswordLock(run).checkPassword(QStringLiteral("QRV")), PasswordLock::Check::Refused);
+    run.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"), {resetMarker()});
+    EXPECT_EQ(PasswordLock(run).checkPassword(QStringLiteral("NEUPW")), PasswordLock::Check::Refused);
+}
+
+TEST(PasswordLock, RecoveryCodeFlowFromFirstPasswordToAUsedCode)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const QStringList codes = firstPassword(c, QStringLiteral("Geheim1"), true);
+    ASSERT_EQ(codes.size(), RecoveryCodes::kCount);
+    const QRegularExpression form(QStringLiteral("^[A-HJKMNP-Z2-9]{5}(-[A-HJKMNP-Z2-9]{5}){3}$"));
+    for (const QString& code : codes) EXPECT_TRUE(form.match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(std::set<QString>(codes.begin(), codes.end()).size(), codes.size());
+    // Only keyed hashes are stored, each with a salt of its own.
+    const QStringList stored = codeRows(c);
+    ASSERT_EQ(stored.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(RecoveryCodes::isHash(stored[i]));
+        EXPECT_FALSE(stored[i].contains(RecoveryCodes::normalize(codes[i])));
+        EXPECT_TRUE(RecoveryCodes::matches(stored[i], codes[i]));
+        EXPECT_FALSE(RecoveryCodes::matches(stored[i], codes[(i + 1) % 10]));
+    }
+    EXPECT_NE(stored[0].section(QLatin1Char('$'), 2, 2), stored[1].section(QLatin1Char('$'), 2, 2));
+    const QString keyRecord = Recordset(c.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum"));
+
+    // A code typed in small letters without hyphens opens the way once: reset state.
+    AppContext& second = stick.reopen();
+    setCounter(second, 4);  // even on a locked stick
+    PasswordLock lock = loaded(second);
+    ASSERT_TRUE(lock.locked());
+    const QString typed = RecoveryCodes::normalize(codes[3]).toLower();
+    EXPECT_EQ(lock.checkPassword(typed), PasswordLock::Check::CodeReset);
+    EXPECT_TRUE(stick.platform.endRequested());
+    EXPECT_EQ(stick.platform.lastMessage(),
+              QStringLiteral("Es wurde ein Wiederherstellungscode eingegeben. Das Programm wird beendet.\r\nBei der "
+                             "nächsten Anmeldung können Sie ein neues Passwort festlegen..."));
+
+    AppContext& third = stick.reopen();
+    EXPECT_EQ(loaded(third).kind(), PasswordLock::Kind::Reset);
+    EXPECT_EQ(counter(third), QStringLiteral("0"));
+    EXPECT_EQ(codeRows(third).size(), 9);
+    stick.platform.endRequests = 0;
+    EXPECT_EQ(loaded(third).checkPassword(codes[3]), PasswordLock::Check::Refused) << "a code works once";
+    EXPECT_FALSE(stick.platform.endRequested());
+
+    // The new password brings a new set; the old codes are void, the data key stays.
+    const QStringList renewed = firstPassword(third, QStringLiteral("Neu2"), false);
+    ASSERT_EQ(renewed.size(), 10);
+    EXPECT_EQ(Recordset(third.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum")), keyRecord);
+    PasswordLock after = loaded(third);
+    EXPECT_EQ(after.kind(), PasswordLock::Kind::Normal);
+    EXPECT_EQ(after.checkPassword(codes[5]), PasswordLock::Check::Refused);
+    EXPECT_EQ(after.checkPassword(QStringLiteral("Neu2")), PasswordLock::Check::Accepted);
+    EXPECT_FALSE(after.needsRecoveryCodes());
+}
+
+TEST(PasswordLock, UpgradedStickTradesItsFixedPasswordsForCodesOnce)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    test::establishOwner(c, QStringLiteral("Geheim1"));
+    EXPECT_FALSE(loaded(c).needsRecoveryCodes()) << "placeholders are no fixed passwords";
+    writeEarlierMasterRows(c);
+    PasswordLock lock = loaded(c);
+    ASSERT_TRUE(lock.needsRecoveryCodes());
+    QStringList shown;
+    lock.issueRecoveryCodes([&](const RecoveryCodeSheet& s) {
+        shown = s.codes();
+        EXPECT_EQ(s.owner(), QStringLiteral("Anna Muster, BK Nord"));
+        EXPECT_EQ(s.made(), stick.platform.now.date());
+    });
+    ASSERT_EQ(shown.size(), 10);
+    for (const QString& row : codeRows(c)) EXPECT_TRUE(RecoveryCodes::isHash(row));
+    EXPECT_FALSE(loaded(c).needsRecoveryCodes());
+    EXPECT_EQ(loaded(c).checkPassword(shown[9]), PasswordLock::Check::CodeReset);
+
+    // A stick of an earlier version that used up all its master passwords gets codes as well.
+    TestStick used;
+    test::establishOwner(*used.ctx, QStringLiteral("Geheim1"));
+    used.ctx->db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID > 0"));
+    EXPECT_TRUE(loaded(*used.ctx).needsRecoveryCodes());
+    // Codes that were not shown are not kept.
+    writeEarlierMasterRows(*used.ctx);
+    const QStringList before = codeRows(*used.ctx);
+    EXPECT_THROW(loaded(*used.ctx).issueRecoveryCodes([](const RecoveryCodeSheet&) { throw DbError(1, QStringLiteral("x")); }),
+                 DbError);
+    EXPECT_EQ(codeRows(*used.ctx), before);
+}
+
+TEST(PasswordLock, FailCounterIsNeverInTheUndoLog)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    test::establishOwner(c, QStringLiteral("Geheim1"));
+    writeProfile(c.db, c.undo, QStringLiteral("LV Width Schüler"), QStringLiteral("100|"));  // the teacher's last change
+    setCounter(c, 3);
+    PasswordLock lock = loaded(c);
+    ASSERT_EQ(lock.checkPassword(QStringLiteral("Geheim1")), PasswordLock::Check::Accepted);
+    EXPECT_EQ(counter(c), QStringLiteral("0"));
+    // The log holds the teacher's change only.
+    EXPECT_EQ(Recordset(c.db, QStringLiteral("SELECT DISTINCT ID FROM t_LOG")).recordCount(), 1);
+    // Undo right after the login reverses the teacher's change, never the counter.
+    c.undo.undoLast();
+    c.undo.undoLast();
+    EXPECT_EQ(readProfile(c.db, QStringLiteral("LV Width Schüler")), QString());
+    EXPECT_EQ(counter(c), QStringLiteral("0"));
+    EXPECT_EQ(c.undo.caption(), QString::fromUtf8(UndoLog::kNotPossible));
+
+    ASSERT_EQ(lock.checkPassword(QStringLiteral("Falsch")), PasswordLock::Check::Refused);
+    c.undo.undoLast();
+    EXPECT_EQ(counter(c), QStringLiteral("1"));
+    // Two counter rows (an undo of an earlier version could leave them): the higher holds.
+    c.db.execute(QStringLiteral("INSERT INTO t_Profile (ID, Name, LFD, Wert) VALUES (900, 'Passwort', 0, '3')"));
+    EXPECT_EQ(loaded(c).failCount(), 3);
 }
 
 TEST(PasswordLock, StoreNewPasswordNeedsRowZero)
@@ -165,18 +407,42 @@ TEST(PasswordLock, CompleteFirstPasswordKeepsNothingWhenTheOwnerDialogIsLeft)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    EXPECT_FALSE(completeFirstPassword(c, QStringLiteral("Geheim1"), true, [] {}));
+    bool shown = false;
+    auto show = [&](const RecoveryCodeSheet&) { shown = true; };
+    EXPECT_FALSE(completeFirstPassword(c, QStringLiteral("Geheim1"), true, [] {}, show));
     EXPECT_FALSE(c.handOver.passwordAccepted);
     EXPECT_TRUE(c.handOver.pendingPassword.isEmpty());
-    EXPECT_EQ(rowZeroPassword(c), Scrambler::hashText(c.settings.builtInKeyText()));
+    EXPECT_EQ(rowZeroPassword(c), newStickMarker());
     EXPECT_TRUE(Recordset(c.db, QStringLiteral("SELECT * FROM t_Date")).empty()) << "no data key yet";
+    EXPECT_FALSE(shown) << "no codes without an owner";
 
     // A failure while the data key is set up takes the owner's row back with it.
     c.db.execute(QStringLiteral("DROP TABLE t_Date"));
-    OwnerIdentity o{QStringLiteral("W"), QStringLiteral("Muster"), QStringLiteral("Anna"), QStringLiteral("BK"),
-                    QStringLiteral("Weg 1"), QStringLiteral("12345"), QStringLiteral("Stadt")};
-    EXPECT_FALSE(completeFirstPassword(c, QStringLiteral("Geheim1"), true, [&] { saveOwner(c, o); }));
+    EXPECT_FALSE(completeFirstPassword(c, QStringLiteral("Geheim1"), true, [&] { saveOwner(c, kOwner); }, show));
     EXPECT_FALSE(c.handOver.passwordAccepted);
-    EXPECT_EQ(rowZeroPassword(c), Scrambler::hashText(c.settings.builtInKeyText()));
+    EXPECT_EQ(rowZeroPassword(c), newStickMarker());
     EXPECT_EQ(stick.platform.messages.back().icon, MsgIcon::Critical);
+    EXPECT_FALSE(shown);
+    for (const QString& row : codeRows(c)) EXPECT_TRUE(row.isEmpty()) << "still the placeholders";
+}
+
+TEST(PasswordLock, NewSticksTakeRandomDataKeys)
+{
+    // The same first password on several new sticks: the keys are not derived from it.
+    const auto derived = Scrambler::deriveKeyOffsets(Scrambler::hashText(QStringLiteral("Geheim1")));
+    std::set<std::pair<int, int>> keys;
+    int derivedCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        TestStick stick;
+        firstPassword(*stick.ctx, QStringLiteral("Geheim1"), true);
+        AppContext& next = stick.reopen();
+        next.scrambler.loadKey();
+        const auto key = next.scrambler.offsets();
+        EXPECT_GE(key.first, 1);
+        EXPECT_LE(key.second, 50);
+        keys.insert(key);
+        if (key == derived) ++derivedCount;
+    }
+    EXPECT_GT(keys.size(), 1u);
+    EXPECT_LT(derivedCount, 4);
 }

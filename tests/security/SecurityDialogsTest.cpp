@@ -1,7 +1,9 @@
 #include "DataAccess.h"
+#include "FailCounter.h"
 #include "PasswordHash.h"
 #include "PasswordLock.h"
 #include "Profile.h"
+#include "RecoveryCodes.h"
 #include "Recordset.h"
 #include "Schema.h"
 #include "ModalHelper.h"
@@ -11,13 +13,16 @@
 #include "frmDatenSicherung.h"
 #include "frmDelete.h"
 #include "frmPasswort.h"
+#include "frmRecoveryCodes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -93,20 +98,49 @@ void fillOwner(frmBesitzer* o, bool female)
     QTest::mouseClick(child<QRadioButton>(o, female ? "optW" : "optM"), Qt::LeftButton);
 }
 
-// The first-password step of a new or reset stick, through both dialogs.
-void chooseFirstPassword(AppContext& c, const QString& password)
+// Takes note of the codes shown and goes on.
+void confirmCodes(frmRecoveryCodes* r, QStringList* shown)
 {
-    onModal<frmPasswort>([password](frmPasswort* d) {
+    *shown = r->sheet().codes();
+    QTest::mouseClick(child<QCheckBox>(r, "chkAufbewahrt"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(r, "btnWeiter"), Qt::LeftButton);
+}
+
+// The first-password step of a new or reset stick, through the three dialogs;
+// returns the recovery codes shown.
+QStringList chooseFirstPassword(AppContext& c, const QString& password)
+{
+    auto shown = std::make_shared<QStringList>();
+    onModal<frmPasswort>([password, shown](frmPasswort* d) {
         PasswordView v(*d);
         QTest::keyClicks(v.password, password);
         QTest::keyClicks(v.repeat, password);
-        onModal<frmBesitzer>([](frmBesitzer* o) {
+        onModal<frmBesitzer>([shown](frmBesitzer* o) {
+            onModal<frmRecoveryCodes>([shown](frmRecoveryCodes* r) { confirmCodes(r, shown.get()); });
             fillOwner(o, false);
             QTest::mouseClick(child<QToolButton>(o, "btnSave"), Qt::LeftButton);
         });
         QTest::mouseClick(v.identification, Qt::LeftButton);
     });
     runPasswordDialog(c);
+    return *shown;
+}
+
+// Rows 1 to 10 as an earlier version wrote them: fixed texts under HashText.
+void writeEarlierMasterRows(AppContext& c)
+{
+    c.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID > 0"));
+    for (int id = 1; id <= 10; ++id)
+        c.db.executeRaw(QStringLiteral("INSERT INTO t_Passwort (ID, Passwort, MW) VALUES (?, ?, 'M')"),
+                        {id, Scrambler::hashText(id == 10 ? QStringLiteral("QRV") : QStringLiteral("Fest%1").arg(id))});
+}
+
+QStringList codeRows(AppContext& c)
+{
+    QStringList rows;
+    Recordset rs(c.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID > 0 ORDER BY ID"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rows << rs.text(QStringLiteral("Passwort"));
+    return rows;
 }
 
 }  // namespace
@@ -120,8 +154,10 @@ private Q_SLOTS:
     void normalStartAndPasswordChange();
     void wrongPasswordWhileChangingEndsTheProgram();
     void fourFailuresLockTheStickAcrossRuns();
-    void lockedStickTakesAMasterPassword();
-    void masterPasswordWorksOnce();
+    void lockedStickTakesARecoveryCode();
+    void recoveryCodeFlowFromFirstPasswordToUsedCode();
+    void upgradedStickGetsItsCodesOnce();
+    void recoveryCodeSheetPrintsAndSaves();
     void serviceCodePreparesOnlyAStickWithoutOwner();
     void backupDialog();
     void deleteDialog();
@@ -140,7 +176,8 @@ void SecurityDialogsTest::firstStartOfANewStick()
     QVERIFY(v.identification->isVisible() && !v.identification->isEnabled());
     QVERIFY(!v.change->isVisible());
     QVERIFY(v.repeat->isVisible() && v.repeatLabel->isVisible());
-    QVERIFY(v.instruction->text().startsWith(QStringLiteral("Das persönliche Passwort, dass Sie jetzt eingeben")));
+    QVERIFY(v.instruction->text().startsWith(QStringLiteral("Das persönliche Passwort, das Sie jetzt eingeben")));
+    QVERIFY(v.instruction->text().contains(QStringLiteral("Wiederherstellungscodes")));
 
     QTest::keyClicks(v.password, QStringLiteral("Ge'heim1"));
     QCOMPARE(v.password->text(), QStringLiteral("Geheim1"));  // the apostrophe key is discarded
@@ -172,6 +209,24 @@ void SecurityDialogsTest::firstStartOfANewStick()
         child<QLineEdit>(o, "txtPLZ")->setText(QStringLiteral("12345"));
         QVERIFY(save->isEnabled());
         QVERIFY(o->grab().save(kShots + QStringLiteral("besitzer.png")));
+        // After the owner: the codes, shown once; going on needs the confirmation.
+        onModal<frmRecoveryCodes>([](frmRecoveryCodes* r) {
+            QCOMPARE(r->windowTitle(), QStringLiteral("Wiederherstellungscodes"));
+            const QStringList codes = r->sheet().codes();
+            QCOMPARE(codes.size(), 10);
+            for (const QString& code : codes) QVERIFY(child<QLabel>(r, "lblCodes")->text().contains(code));
+            QVERIFY(child<QLabel>(r, "lblHinweis")->text().contains(QStringLiteral("getrennt vom Stick")));
+            QCOMPARE(r->sheet().owner(), QStringLiteral("Anna Muster, BK Nord"));
+            auto* weiter = child<QPushButton>(r, "btnWeiter");
+            QVERIFY(!weiter->isEnabled());
+            QTest::keyClick(r, Qt::Key_Escape);
+            QVERIFY(r->isVisible());  // not lost unseen
+            QVERIFY(r->grab().save(kShots + QStringLiteral("wiederherstellungscodes.png")));
+            QTest::mouseClick(child<QCheckBox>(r, "chkAufbewahrt"), Qt::LeftButton);
+            QVERIFY(weiter->isEnabled());
+            QTest::mouseClick(weiter, Qt::LeftButton);
+            QVERIFY(!r->isVisible());
+        });
         QTest::mouseClick(save, Qt::LeftButton);
     });
     QTest::mouseClick(v.identification, Qt::LeftButton);
@@ -183,13 +238,13 @@ void SecurityDialogsTest::firstStartOfANewStick()
     QCOMPARE(rowZero(c, "MW"), QStringLiteral("W"));
     QCOMPARE(rowZero(c, "BesitzerName"), QStringLiteral("Muster"));
     QCOMPARE(rowZero(c, "Ort"), QStringLiteral("Stadt"));
-    // The data key comes from HashText of the first password; the base rows are now scrambled under it.
+    for (const QString& row : codeRows(c)) QVERIFY(RecoveryCodes::isHash(row));
+    // The data key exists now (random, not from the password); the base rows are scrambled under it.
     Recordset key(c.db, QStringLiteral("SELECT * FROM t_Date WHERE ID = 2"));
     QCOMPARE(key.recordCount(), 1);
-    const auto [a, b] = Scrambler::deriveKeyOffsets(Scrambler::hashText(QStringLiteral("Geheim1")));
     AppContext& again = nextRun(stick);
     again.scrambler.loadKey();
-    QCOMPARE(again.scrambler.offsets(), std::make_pair(a, b));
+    QVERIFY(again.scrambler.keyLoaded());
     Recordset rule(again.db, QStringLiteral("SELECT * FROM t_FeierTage WHERE ID = 1"));
     const QString name = QString::fromUtf8(schema::defaultHolidayRules().front().name);
     QVERIFY(rule.text(QStringLiteral("Name")) != name);
@@ -214,6 +269,7 @@ void SecurityDialogsTest::ownerDialogLeftKeepsTheNewStick()
     QVERIFY(!runPasswordDialog(c));
     QCOMPARE(rowZero(c, "Passwort"), marker);
     QVERIFY(Recordset(c.db, QStringLiteral("SELECT * FROM t_Date")).empty());
+    for (const QString& row : codeRows(c)) QVERIFY(row.isEmpty());  // no codes either
 }
 
 void SecurityDialogsTest::normalStartAndPasswordChange()
@@ -290,10 +346,17 @@ void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
 {
     TestStick stick;
     test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    // A wrong password ends the program with a word, not silently.
+    const char* const said[] = {"noch 3 Versuche.", "noch 2 Versuche.", "einen letzten Versuch.",
+                                "Der Stick ist jetzt gesperrt."};
     for (int run = 1; run <= 4; ++run) {
         QVERIFY(!runWith(stick, QStringLiteral("Falsch")));
         QCOMPARE(counter(*stick.ctx), QString::number(run));
-        QVERIFY(stick.platform.messages.empty());  // a wrong password ends without a message
+        QCOMPARE(stick.platform.messages.size(), size_t(1));
+        const auto& m = stick.platform.messages[0];
+        QVERIFY(m.text.startsWith(QStringLiteral("Das Passwort ist falsch. Das Programm wird beendet.\r\n")));
+        QVERIFY2(m.text.contains(QString::fromUtf8(said[run - 1])), qPrintable(m.text));
+        QCOMPARE(m.title, QStringLiteral("Passwortfehler"));
     }
     for (int run = 5; run <= 6; ++run) {
         AppContext& c = nextRun(stick);
@@ -302,7 +365,7 @@ void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         PasswordView v(dlg);
         QVERIFY(dlg.lock().locked());
-        // Only a master password can be typed: the box stays, below the finder message.
+        // Only a recovery code can be typed: the box stays, below the finder message.
         QVERIFY(v.password->isVisible() && v.passwordLabel->isVisible());
         QVERIFY(v.password->geometry().top() > v.instruction->geometry().bottom());
         QVERIFY(!v.repeat->isVisible() && !v.repeatLabel->isVisible());
@@ -317,59 +380,143 @@ void SecurityDialogsTest::fourFailuresLockTheStickAcrossRuns()
         QTest::mouseClick(v.ok, Qt::LeftButton);
         QVERIFY(!c.handOver.passwordAccepted);
         QCOMPARE(counter(c), QString::number(run));
+        QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Der Stick ist gesperrt.")));
     }
 }
 
-void SecurityDialogsTest::lockedStickTakesAMasterPassword()
+void SecurityDialogsTest::lockedStickTakesARecoveryCode()
 {
     TestStick stick;
     test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
-    writeProfile(stick.ctx->db, stick.ctx->undo, QStringLiteral("Passwort"), QStringLiteral("4"));
-    QVERIFY(!runWith(stick, stick.ctx->settings.masterPasswordText(5)));
-    QVERIFY(stick.platform.sawMessage(QStringLiteral("Es wurde ein Superpasswort eingegeben.")));
+    const QStringList codes = RecoveryCodes::generate();
+    RecoveryCodes::store(stick.ctx->db, codes);
+    writeFailCounter(stick.ctx->db, 4);
+    QVERIFY(!runWith(stick, codes[4]));
+    QVERIFY(stick.platform.sawMessage(QStringLiteral("Es wurde ein Wiederherstellungscode eingegeben.")));
     AppContext& reset = nextRun(stick);
     QCOMPARE(counter(reset), QStringLiteral("0"));
-    QCOMPARE(rowZero(reset, "Passwort"), Scrambler::hashText(reset.settings.resetMarkerText()));
+    QCOMPARE(rowZero(reset, "Passwort"), resetMarker());
 }
 
-void SecurityDialogsTest::masterPasswordWorksOnce()
+void SecurityDialogsTest::recoveryCodeFlowFromFirstPasswordToUsedCode()
 {
     TestStick stick;
-    AppContext& first = *stick.ctx;
-    test::establishOwner(first, QStringLiteral("Geheim1"));
+    const QStringList codes = chooseFirstPassword(*stick.ctx, QStringLiteral("Geheim1"));
+    QCOMPARE(codes.size(), 10);
+    QVERIFY(stick.ctx->handOver.passwordAccepted);
+    AppContext& first = nextRun(stick);
     first.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"),
                         {first.scrambler.scramble(QStringLiteral("FI 21"))});
     const QString keyRecord = Recordset(first.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum"));
-    writeProfile(first.db, first.undo, QStringLiteral("Passwort"), QStringLiteral("2"));
-    const QString master = first.settings.masterPasswordText(3);
+    writeFailCounter(first.db, 2);
 
-    QVERIFY(!runWith(stick, master));
+    QVERIFY(!runWith(stick, codes[2].toLower()));
     QVERIFY(stick.platform.endRequested());
     QVERIFY(!stick.ctx->db.isOpen());
     QCOMPARE(stick.platform.messages.size(), size_t(1));
     QCOMPARE(stick.platform.messages[0].text,
-             QStringLiteral("Es wurde ein Superpasswort eingegeben. Das Programm wird beendet.\r\nBei der nächsten "
-                            "Anmeldung können Sie ein neues Passwort festlegen..."));
-    QCOMPARE(stick.platform.messages[0].title, QStringLiteral("Superpasswort!!!"));
+             QStringLiteral("Es wurde ein Wiederherstellungscode eingegeben. Das Programm wird beendet.\r\nBei der "
+                            "nächsten Anmeldung können Sie ein neues Passwort festlegen..."));
+    QCOMPARE(stick.platform.messages[0].title, QStringLiteral("Wiederherstellungscode"));
 
     AppContext& reset = nextRun(stick);
     QCOMPARE(counter(reset), QStringLiteral("0"));
     QCOMPARE(Recordset(reset.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID = 3")).recordCount(), 0);
-    QCOMPARE(rowZero(reset, "Passwort"), Scrambler::hashText(reset.settings.resetMarkerText()));
-    chooseFirstPassword(reset, QStringLiteral("Neu9"));
+    QCOMPARE(rowZero(reset, "Passwort"), resetMarker());
+    const QStringList renewed = chooseFirstPassword(reset, QStringLiteral("Neu9"));
     QVERIFY(reset.handOver.passwordAccepted);
+    QCOMPARE(renewed.size(), 10);
+    QVERIFY(renewed[0] != codes[0]);
 
     AppContext& after = nextRun(stick);
     // The reset keeps the data key: the data stay readable.
     QCOMPARE(Recordset(after.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum")), keyRecord);
     QCOMPARE(lookupName(after.db, after.scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
     QVERIFY(runWith(stick, QStringLiteral("Neu9")));
-    QVERIFY(!runWith(stick, master));  // used once, gone
+    QVERIFY(!runWith(stick, codes[2]));  // used once, gone
+    QVERIFY(!runWith(stick, codes[7]));  // the earlier set is void
     QVERIFY(!stick.platform.endRequested());
-    QCOMPARE(counter(*stick.ctx), QStringLiteral("1"));
-    // The tenth master password is the built-in key text.
-    QVERIFY(!runWith(stick, stick.ctx->settings.builtInKeyText()));
-    QVERIFY(stick.platform.sawMessage(QStringLiteral("Superpasswort")));
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("2"));
+    // Nothing fixed opens the stick.
+    for (const QString& fixed : {QStringLiteral("QRV"), QStringLiteral("NEUPW"), QStringLiteral("Wolke7Stift")})
+        QVERIFY(!runWith(stick, fixed));
+    QVERIFY(!stick.platform.sawMessage(QStringLiteral("Wiederherstellungscode eingegeben")));
+}
+
+void SecurityDialogsTest::upgradedStickGetsItsCodesOnce()
+{
+    TestStick stick;
+    test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
+    writeEarlierMasterRows(*stick.ctx);
+    AppContext& c = nextRun(stick);
+    auto shown = std::make_shared<QStringList>();
+    onModal<frmPasswort>([shown](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, QStringLiteral("Geheim1"));
+        onModal<frmRecoveryCodes>([shown](frmRecoveryCodes* r) { confirmCodes(r, shown.get()); });
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+    });
+    QVERIFY(runPasswordDialog(c));
+    QCOMPARE(shown->size(), 10);
+    const QStringList rows = codeRows(c);
+    QCOMPARE(rows.size(), 10);
+    for (int i = 0; i < 10; ++i) QVERIFY(RecoveryCodes::matches(rows[i], shown->at(i)));
+    // The next start shows nothing more (a second dialog would wait here): the rows stay.
+    QVERIFY(runWith(stick, QStringLiteral("Geheim1")));
+    QCOMPARE(codeRows(*stick.ctx), rows);
+    QVERIFY(!runWith(stick, QStringLiteral("QRV")));
+}
+
+void SecurityDialogsTest::recoveryCodeSheetPrintsAndSaves()
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    const RecoveryCodeSheet sheet(RecoveryCodes::generate(), QStringLiteral("Anna Muster, BK Nord"), c.today());
+    frmRecoveryCodes dlg(c, sheet);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // Every control can be found by its name.
+    for (const char* name : {"btnDrucken", "btnPdf", "btnWeiter", "lblCodes"})
+        QVERIFY(!child<QWidget>(&dlg, name)->accessibleName().isEmpty());
+    for (QWidget* w : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) QVERIFY2(dlg.rect().contains(w->geometry()), qPrintable(w->objectName()));
+
+    // A PDF, proposed beside the program's folder only by name (the computer, not the stick).
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("quorvan_codes_%1").arg(QCoreApplication::applicationPid()));
+    stick.platform.fileAnswers.push_back(pdf);
+    QTest::mouseClick(child<QPushButton>(&dlg, "btnPdf"), Qt::LeftButton);
+    QCOMPARE(stick.platform.fileDialogs.size(), qsizetype(1));
+    QFile file(pdf + QStringLiteral(".pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 1000);
+    file.close();
+    QVERIFY(stick.platform.messages.empty());
+
+    // On the stick itself only after a warning; "No" writes nothing.
+    const QString onStick = stick.path(QStringLiteral("codes.pdf"));
+    stick.platform.fileAnswers.push_back(onStick);
+    stick.platform.answers.push_back(MsgAnswer::No);
+    QTest::mouseClick(child<QPushButton>(&dlg, "btnPdf"), Qt::LeftButton);
+    QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Die Datei liegt auf dem Stick.")));
+    QVERIFY(!QFile::exists(onStick));
+    // A folder that cannot be written says so.
+    stick.platform.fileAnswers.push_back(QStringLiteral("/nonexistent/dir/codes.pdf"));
+    QTest::mouseClick(child<QPushButton>(&dlg, "btnPdf"), Qt::LeftButton);
+    QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Die Datei konnte nicht geschrieben werden")));
+    // The printer dialog cancelled: nothing happens.
+    stick.platform.printerAccepts = false;
+    const size_t before = stick.platform.messages.size();
+    QTest::mouseClick(child<QPushButton>(&dlg, "btnDrucken"), Qt::LeftButton);
+    QCOMPARE(stick.platform.messages.size(), before);
+    QTest::mouseClick(child<QCheckBox>(&dlg, "chkAufbewahrt"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dlg, "btnWeiter"), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    if (QFile::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        QProcess::execute(QStringLiteral("/usr/bin/pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                           pdf + QStringLiteral(".pdf"), kShots + QStringLiteral("wiederherstellungscodes_pdf")});
+    QFile::remove(pdf + QStringLiteral(".pdf"));
 }
 
 void SecurityDialogsTest::serviceCodePreparesOnlyAStickWithoutOwner()
@@ -398,7 +545,8 @@ void SecurityDialogsTest::serviceCodePreparesOnlyAStickWithoutOwner()
     test::establishOwner(*stick.ctx, QStringLiteral("Geheim1"));
     QVERIFY(!runWith(stick, code));
     QVERIFY(!stick.platform.endRequested());
-    QVERIFY(stick.platform.messages.empty());
+    QCOMPARE(stick.platform.messages.size(), size_t(1));
+    QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Das Passwort ist falsch.")));
     QCOMPARE(counter(*stick.ctx), QStringLiteral("1"));
     QVERIFY(verifyPasswordHash(rowZero(*stick.ctx, "Passwort"), QStringLiteral("Geheim1")));
     // Without row 0 the stick has no owner again.

@@ -30,7 +30,7 @@ void establishOwner(AppContext& ctx, const QString& password)
                                      "BesitzerVorname = 'Anna', Schule = 'BK Nord', Strasse = 'Weg 1', PLZ = '12345', "
                                      "Ort = 'Stadt', MW = 'W' WHERE ID = 0"),
                       {makePasswordHash(password)});
-    ctx.scrambler.establishDataKey(Scrambler::hashText(password));
+    ctx.scrambler.establishDataKey();
 }
 
 }  // namespace quorvan::test

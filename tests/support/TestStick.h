@@ -29,7 +29,8 @@ private:
     QTemporaryDir tmp_;
 };
 
-// Sets up the data key as the first use does, with the given password.
+// Gives the stick an owner with the given password and a data key, as the first
+// use does (rows 1 to 10 keep their placeholders: no recovery codes).
 void establishOwner(AppContext& ctx, const QString& password);
 
 }  // namespace quorvan::test

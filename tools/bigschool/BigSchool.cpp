@@ -77,7 +77,7 @@ void writeBigSchool(const QString& folder, const BigSchoolSize& size, unsigned s
                                      "BesitzerVorname = 'Ines', Schule = 'Berufskolleg Mitte', Strasse = 'Ring 1', "
                                      "PLZ = '50667', Ort = 'Köln' WHERE ID = 0"),
                       {makePasswordHash(kBigSchoolPassword)});
-    ctx.scrambler.establishDataKey(Scrambler::hashText(kBigSchoolPassword));
+    ctx.scrambler.establishDataKey();
 
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };

@@ -2,11 +2,11 @@
 
 #include "AppContext.h"
 #include "DataAccess.h"
+#include "FailCounter.h"
 #include "PasswordHash.h"
-#include "Profile.h"
+#include "RecoveryCodes.h"
 #include "Recordset.h"
 #include "Schema.h"
-#include "Settings.h"
 #include "StickSetup.h"
 #include "SupportContact.h"
 
@@ -17,26 +17,47 @@ namespace quorvan {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kCounter = QStringLiteral("Passwort");
 const QString kCaseHint = QStringLiteral("Achten Sie auf Groß/Kleinschreibung");
 
 QString rowZeroSql() { return selectWhereSql(Tables::Passwort) + QStringLiteral("ID = 0"); }
 
 bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// A stored password: the slow hash, or the 40-character HashText an earlier
-// version wrote (accepted so that such a stick stays usable).
+bool isMarker(const QString& stored) { return sameText(stored, newStickMarker()) || sameText(stored, resetMarker()); }
+
+// The owner's stored password: the slow hash, or the 40-character HashText an
+// earlier version wrote (accepted so that such a stick stays usable).
 bool matchesStored(const QString& stored, const QString& password)
 {
     if (isPasswordHash(stored)) return verifyPasswordHash(stored, password);
     return stored.size() == Scrambler::kHashLength && sameText(stored, Scrambler::hashText(password));
 }
 
-qint64 storedCounter(Database& db) { return qint64(readNumber(readProfile(db, kCounter))); }
-
 }  // namespace
 
+QString OwnerIdentity::sheetLine() const
+{
+    QString line = QString(vorname.trimmed() + QLatin1Char(' ') + name.trimmed()).trimmed();
+    if (!schule.trimmed().isEmpty()) line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + schule.trimmed();
+    return line;
+}
+
 PasswordLock::PasswordLock(AppContext& ctx) : ctx_(ctx) {}
+
+OwnerIdentity PasswordLock::readOwner(Database& db)
+{
+    OwnerIdentity o;
+    Recordset rs(db, rowZeroSql());
+    if (rs.empty()) return o;
+    o.mw = rs.text(QStringLiteral("MW"));
+    o.name = rs.text(QStringLiteral("BesitzerName"));
+    o.vorname = rs.text(QStringLiteral("BesitzerVorname"));
+    o.schule = rs.text(QStringLiteral("Schule"));
+    o.strasse = rs.text(QStringLiteral("Strasse"));
+    o.plz = rs.text(QStringLiteral("PLZ"));
+    o.ort = rs.text(QStringLiteral("Ort"));
+    return o;
+}
 
 void PasswordLock::determineState()
 {
@@ -44,14 +65,17 @@ void PasswordLock::determineState()
     failCount_ = 0;
     rowMissing_ = false;
     owner_ = {};
-    Recordset rs(ctx_.db, rowZeroSql());
-    if (rs.empty()) {
-        rowMissing_ = true;
-        failCount_ = 3;
-        return;
+    QString stored;
+    {
+        Recordset rs(ctx_.db, rowZeroSql());
+        if (rs.empty()) {
+            rowMissing_ = true;
+            failCount_ = 3;
+            return;
+        }
+        stored = rs.text(QStringLiteral("Passwort"));
     }
-    const QString stored = rs.text(QStringLiteral("Passwort"));
-    if (sameText(stored, Scrambler::hashText(ctx_.settings.builtInKeyText()))) {
+    if (sameText(stored, newStickMarker())) {
         kind_ = Kind::NewStick;
         if (!ctx_.db.hasTable(QStringLiteral("t_Date"))) {
             for (const auto& t : schema::tables())
@@ -60,26 +84,20 @@ void PasswordLock::determineState()
         }
         return;
     }
-    if (sameText(stored, Scrambler::hashText(ctx_.settings.resetMarkerText()))) {
+    if (sameText(stored, resetMarker())) {
         kind_ = Kind::Reset;
         return;
     }
-    owner_.mw = rs.text(QStringLiteral("MW"));
-    owner_.name = rs.text(QStringLiteral("BesitzerName"));
-    owner_.vorname = rs.text(QStringLiteral("BesitzerVorname"));
-    owner_.schule = rs.text(QStringLiteral("Schule"));
-    owner_.strasse = rs.text(QStringLiteral("Strasse"));
-    owner_.plz = rs.text(QStringLiteral("PLZ"));
-    owner_.ort = rs.text(QStringLiteral("Ort"));
-    failCount_ = int(std::clamp<qint64>(storedCounter(ctx_.db), 0, 1000000));
+    owner_ = readOwner(ctx_.db);
+    failCount_ = int(std::min<qint64>(readFailCounter(ctx_.db), 1000000));
 }
 
 QString PasswordLock::instructionText() const
 {
     if (kind_ != Kind::Normal)
-        return QStringLiteral("Das persönliche Passwort, dass Sie jetzt eingeben, bitte gut merken.") + kCrLf +
-               QStringLiteral("Sollten Sie Ihr Passwort vergessen haben, senden Sie uns bitte eine eMail mit ") +
-               QStringLiteral("Ihrem Namen an ") + support::kMail;
+        return QStringLiteral("Das persönliche Passwort, das Sie jetzt eingeben, bitte gut merken.") + kCrLf +
+               QStringLiteral("Sollten Sie Ihr Passwort vergessen haben, geben Sie einen der zehn "
+                              "Wiederherstellungscodes ein, die Sie gleich erhalten.");
     switch (failCount_) {
     case 0:
         return QStringLiteral(
@@ -98,30 +116,44 @@ QString PasswordLock::instructionText() const
     return QStringLiteral("Anscheinend haben Sie Ihr Passwort vergessen oder Sie sind der hoffentlich") +
            QStringLiteral(" ehrliche Finder dieses Sticks. Dieser Stick gehört: ") + kCrLf + owner_.vorname +
            QLatin1Char(' ') + owner_.name + kCrLf + owner_.schule + kCrLf + owner_.strasse + kCrLf + owner_.plz +
-           QLatin1Char(' ') + owner_.ort + kCrLf + QStringLiteral("Bitte wenden Sie sich zwecks Klärung an die Firma: ") +
-           kCrLf + support::kProvider + QStringLiteral(", ") + support::kStreet + QStringLiteral(", ") + support::kTown +
-           kCrLf + support::kWeb + kCrLf + support::kMail;
+           QLatin1Char(' ') + owner_.ort + kCrLf + kCrLf +
+           QStringLiteral("Haben Sie Ihr Passwort vergessen, geben Sie bitte einen Ihrer Wiederherstellungscodes ein.");
 }
 
 QString PasswordLock::changeInstructionText()
 {
-    return QStringLiteral(
-               "Geben Sie Ihr neues Passwort 2 mal ein. Bitte gut merken. Wenn Sie es vergessen sollten, bitte Mail an ") +
-           support::kMail;
+    return QStringLiteral("Geben Sie Ihr neues Passwort 2 mal ein. Bitte gut merken. Wenn Sie es vergessen sollten, "
+                          "hilft Ihnen einer Ihrer Wiederherstellungscodes.");
+}
+
+QString PasswordLock::refusalText() const
+{
+    const QString codesOnly =
+        QStringLiteral("Öffnen können Sie ihn nur noch mit einem Ihrer Wiederherstellungscodes.");
+    if (locked())
+        return QStringLiteral("Der Stick ist gesperrt. Das Programm wird beendet.") + kCrLf + codesOnly;
+    QString text = QStringLiteral("Das Passwort ist falsch. Das Programm wird beendet.");
+    if (rowMissing_) return text;
+    const qint64 left = kLockedAt - readFailCounter(ctx_.db);
+    if (left > 1)
+        text += kCrLf + QStringLiteral("Beim nächsten Start haben Sie noch %1 Versuche.").arg(left);
+    else if (left == 1)
+        text += kCrLf + QStringLiteral("Beim nächsten Start haben Sie noch einen letzten Versuch.");
+    else
+        text += kCrLf + QStringLiteral("Der Stick ist jetzt gesperrt. ") + codesOnly;
+    return text;
 }
 
 PasswordLock::Check PasswordLock::checkPassword(const QString& password)
 {
     bool accepted = false;
-    if (!locked()) {  // a locked stick accepts only a master password
+    if (!locked()) {  // a locked stick accepts only a recovery code
         Recordset rs(ctx_.db, rowZeroSql());
         if (!rs.empty()) {
             const QString stored = rs.text(QStringLiteral("Passwort"));
-            const bool marker = sameText(stored, Scrambler::hashText(ctx_.settings.builtInKeyText())) ||
-                                sameText(stored, Scrambler::hashText(ctx_.settings.resetMarkerText()));
-            accepted = !marker && matchesStored(stored, password);
-            if (accepted && !isPasswordHash(stored)) {
-                // An earlier version's hash gives way to the slow hash at the first correct entry.
+            accepted = !isMarker(stored) && matchesStored(stored, password);
+            if (accepted && passwordHashNeedsRehash(stored)) {
+                // An older hash gives way to today's at the first correct entry.
                 Database::Transaction tx(ctx_.db);
                 rs.edit();
                 rs.setValue(QStringLiteral("Passwort"), makePasswordHash(password));
@@ -130,28 +162,22 @@ PasswordLock::Check PasswordLock::checkPassword(const QString& password)
             }
         }
     }
-    if (!accepted && checkMasterPassword(password)) return Check::MasterReset;
+    if (!accepted && checkRecoveryCode(password)) return Check::CodeReset;
     if (accepted)
-        writeProfile(ctx_.db, ctx_.undo, kCounter, QStringLiteral("0"));
+        writeFailCounter(ctx_.db, 0);
     else
         countFailure();
     return accepted ? Check::Accepted : Check::Refused;
 }
 
-bool PasswordLock::checkMasterPassword(const QString& password)
+bool PasswordLock::checkRecoveryCode(const QString& text)
 {
-    int usedId = -1;
+    const int usedId = RecoveryCodes::findRow(ctx_.db, text);
+    if (usedId <= 0) return false;
     {
-        Recordset rs(ctx_.db, selectWhereSql(Tables::Passwort) + QStringLiteral("ID > 0"));
-        for (rs.moveFirst(); !rs.eof() && usedId < 0; rs.moveNext())
-            if (matchesStored(rs.text(QStringLiteral("Passwort")), password))
-                usedId = int(rs.number(QStringLiteral("ID")));
-    }
-    if (usedId < 0) return false;
-    {
-        // Each master password works once: its row goes with the reset.
+        // Each code works once: its row goes with the reset.
         Database::Transaction tx(ctx_.db);
-        ctx_.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID = ") + QString::number(usedId));
+        ctx_.db.executeRaw(QStringLiteral("DELETE FROM t_Passwort WHERE ID = ?"), {usedId});
         writeResetRow();
         tx.commit();
     }
@@ -159,7 +185,7 @@ bool PasswordLock::checkMasterPassword(const QString& password)
     return true;
 }
 
-void PasswordLock::resetAfterMasterPassword()
+void PasswordLock::resetAfterRecoveryCode()
 {
     {
         Database::Transaction tx(ctx_.db);
@@ -171,7 +197,7 @@ void PasswordLock::resetAfterMasterPassword()
 
 void PasswordLock::writeResetRow()
 {
-    const QString marker = ctx_.settings.resetMarkerText();
+    const QString marker = QLatin1String(kResetMarkerText);
     Recordset rs(ctx_.db, rowZeroSql());
     if (rs.empty()) {
         rs.addNew();
@@ -179,19 +205,20 @@ void PasswordLock::writeResetRow()
     } else {
         rs.edit();
     }
-    rs.setValue(QStringLiteral("Passwort"), Scrambler::hashText(marker));
+    rs.setValue(QStringLiteral("Passwort"), resetMarker());
     rs.setValue(QStringLiteral("MW"), QStringLiteral("M"));
     for (const char* f : {"BesitzerName", "BesitzerVorname", "Schule", "Strasse", "PLZ", "Ort"})
         rs.setValue(QLatin1String(f), marker);
     rs.update();
-    writeProfile(ctx_.db, ctx_.undo, kCounter, QStringLiteral("0"));
+    writeFailCounter(ctx_.db, 0);
 }
 
 void PasswordLock::announceResetAndEnd()
 {
-    ctx_.platform.message(QStringLiteral("Es wurde ein Superpasswort eingegeben. Das Programm wird beendet.") + kCrLf +
+    ctx_.platform.message(QStringLiteral("Es wurde ein Wiederherstellungscode eingegeben. Das Programm wird beendet.") +
+                              kCrLf +
                               QStringLiteral("Bei der nächsten Anmeldung können Sie ein neues Passwort festlegen..."),
-                          MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Superpasswort!!!"));
+                          MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Wiederherstellungscode"));
     ctx_.closeDatabase();
     ctx_.platform.endProgram();
 }
@@ -212,9 +239,20 @@ bool PasswordLock::storeNewPassword(const QString& password)
     return true;
 }
 
-void PasswordLock::countFailure()
+void PasswordLock::countFailure() { writeFailCounter(ctx_.db, readFailCounter(ctx_.db) + 1); }
+
+bool PasswordLock::needsRecoveryCodes() const
 {
-    writeProfile(ctx_.db, ctx_.undo, kCounter, QString::number(storedCounter(ctx_.db) + 1));
+    return kind_ == Kind::Normal && !rowMissing_ && RecoveryCodes::holdsFixedMasterPasswords(ctx_.db);
+}
+
+void PasswordLock::issueRecoveryCodes(const ShowRecoveryCodes& show)
+{
+    Database::Transaction tx(ctx_.db);
+    const QStringList codes = RecoveryCodes::generate();
+    RecoveryCodes::store(ctx_.db, codes);
+    show(RecoveryCodeSheet(codes, owner_.sheetLine(), ctx_.platform.currentDate()));
+    tx.commit();
 }
 
 QString PasswordLock::serviceCodeAt(const QDateTime& now)
@@ -270,9 +308,8 @@ void saveOwner(AppContext& ctx, const OwnerIdentity& owner)
 }
 
 bool completeFirstPassword(AppContext& ctx, const QString& password, bool newStick,
-                           const std::function<void()>& showOwnerDialog)
+                           const std::function<void()>& showOwnerDialog, const ShowRecoveryCodes& showCodes)
 {
-    ctx.handOver.pendingPasswordHash = Scrambler::hashText(password);
     ctx.handOver.pendingPassword = password;
     ctx.handOver.passwordAccepted = false;
     bool done = false;
@@ -280,7 +317,12 @@ bool completeFirstPassword(AppContext& ctx, const QString& password, bool newSti
         Database::Transaction tx(ctx.db);
         showOwnerDialog();
         if (ctx.handOver.passwordAccepted) {
-            if (newStick) ctx.scrambler.establishDataKey(ctx.handOver.pendingPasswordHash);
+            if (newStick) ctx.scrambler.establishDataKey();
+            // The clear codes exist only here, between making and showing them.
+            const QStringList codes = RecoveryCodes::generate();
+            RecoveryCodes::store(ctx.db, codes);
+            writeFailCounter(ctx.db, 0);
+            showCodes(RecoveryCodeSheet(codes, PasswordLock::readOwner(ctx.db).sheetLine(), ctx.today()));
             tx.commit();
             done = true;
         }
@@ -295,7 +337,6 @@ bool completeFirstPassword(AppContext& ctx, const QString& password, bool newSti
                              MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Passwortfehler"));
     }
     ctx.handOver.pendingPassword.clear();
-    ctx.handOver.pendingPasswordHash.clear();
     if (!done) ctx.handOver.passwordAccepted = false;
     return done;
 }

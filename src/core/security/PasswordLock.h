@@ -1,9 +1,11 @@
 #pragma once
 
 // The password lock of the stick: the state of row 0 of t_Passwort and of the
-// fail counter, the password and master-password checks, the reset after a
-// master password, the change of the password, the service code and the owner's
+// fail counter, the password and recovery-code checks, the reset after a
+// recovery code, the change of the password, the service code and the owner's
 // identity. The password dialog drives it; nothing here is a widget.
+
+#include "RecoveryCodeSheet.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,6 +15,7 @@
 namespace quorvan {
 
 class AppContext;
+class Database;
 
 // The owner's row 0 as the owner dialog enters it and the finder message shows it.
 struct OwnerIdentity {
@@ -23,12 +26,19 @@ struct OwnerIdentity {
     QString strasse;
     QString plz;
     QString ort;
+
+    // "Vorname Name, Schule" for the recovery-code sheet.
+    QString sheetLine() const;
 };
+
+// Shows freshly made recovery codes to the owner (once); returns when the owner
+// has taken note of them.
+using ShowRecoveryCodes = std::function<void(const RecoveryCodeSheet&)>;
 
 class PasswordLock {
 public:
     enum class Kind { Normal, NewStick, Reset };
-    enum class Check { Accepted, Refused, MasterReset };
+    enum class Check { Accepted, Refused, CodeReset };
     enum class ServiceCode { NotServiceCode, StickPrepared, Refused };
 
     static constexpr int kLockedAt = 4;
@@ -52,20 +62,33 @@ public:
     // The instruction for the state determined at load.
     QString instructionText() const;
     static QString changeInstructionText();
+    // After a refused entry (the failure counted): the entry was wrong, the
+    // program ends, and how many attempts remain.
+    QString refusalText() const;
 
-    // Checks the password against row 0, then against the master passwords, and
-    // keeps the fail counter. MasterReset: a master password was used, the lock is
+    // Checks the password against row 0, then against the recovery codes, and
+    // keeps the fail counter. CodeReset: a recovery code was used, the lock is
     // reset, the database closed and the end of the program requested.
+    // Nothing fixed opens an owned stick: no built-in text, no marker, nothing
+    // from the settings file, no master password of an earlier version.
     Check checkPassword(const QString& password);
-    // True when the password is one of the master passwords; its row is then gone
-    // and ResetAfterMasterPassword has run.
-    bool checkMasterPassword(const QString& password);
+    // True when the text is one of the stick's recovery codes; its row is then
+    // gone and ResetAfterRecoveryCode has run.
+    bool checkRecoveryCode(const QString& text);
     // Puts the stick into the reset state, says so, closes the database and ends the program.
-    void resetAfterMasterPassword();
+    void resetAfterRecoveryCode();
     // Stores the new password in row 0; false (after the message) when row 0 is missing.
     bool storeNewPassword(const QString& password);
     // Counts one more failure.
     void countFailure();
+
+    // True on an owned stick that still holds the fixed master passwords of an
+    // earlier version instead of recovery codes (asked after the owner's password
+    // was accepted).
+    bool needsRecoveryCodes() const;
+    // Makes the ten codes, stores their hashes in place of rows 1 to 10 and shows
+    // them; all in one transaction, so codes that were not shown are not kept.
+    void issueRecoveryCodes(const ShowRecoveryCodes& show);
 
     // The time-dependent code that starts the stick set-up (never stored).
     QString buildServiceCode() const;
@@ -74,6 +97,9 @@ public:
     // owner the service code runs the stick set-up and ends the program; on a
     // stick with an owner it counts as a wrong password.
     ServiceCode handleServiceCode(const QString& text);
+
+    // Reads the owner's fields of row 0 (empty when the row is missing).
+    static OwnerIdentity readOwner(Database& db);
 
 private:
     void writeResetRow();
@@ -92,9 +118,10 @@ void saveOwner(AppContext& ctx, const OwnerIdentity& owner);
 
 // The whole first-password step of a new or reset stick, in one transaction:
 // the owner dialog (showOwnerDialog returns after it saved or was left), then,
-// on a new stick, the data key from HashText of the first password. False when
-// the dialog was left or the step failed (reported; nothing is kept).
+// on a new stick, a random data key, then the stick's ten recovery codes, shown
+// by showCodes. False when the dialog was left or the step failed (reported;
+// nothing is kept).
 bool completeFirstPassword(AppContext& ctx, const QString& password, bool newStick,
-                           const std::function<void()>& showOwnerDialog);
+                           const std::function<void()>& showOwnerDialog, const ShowRecoveryCodes& showCodes);
 
 }  // namespace quorvan

@@ -10,7 +10,7 @@ class AppContext;
 
 // Shows the password dialog modally (start-up); returns PasswordAccepted. When
 // it is false the caller ends the program; the dialog may already have asked
-// for the end (master password, service code) and closed the database.
+// for the end (recovery code, service code) and closed the database.
 bool runPasswordDialog(AppContext& ctx);
 // "&Datensicherung auf Festplatte" and "Datenrekonstruktion von Festplatte".
 // After a restore the program is ending (ctx.platform.endRequested()).

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "Gui.h"
 #include "frmBesitzer.h"
+#include "frmRecoveryCodes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,7 +117,7 @@ void frmPasswort::showState()
     txtWiederholung_->hide();
     if (lock_.locked()) {
         // The finder message needs the label 2.1 times as high. The password box
-        // stays below it: a locked stick takes nothing but a master password, which
+        // stays below it: a locked stick takes nothing but a recovery code, which
         // is the owner's only way back.
         btnAendern_->hide();
         const int extra = tw(kLabelHeight * 1.1);
@@ -155,9 +156,32 @@ void frmPasswort::boxesChanged()
 
 bool frmPasswort::serviceCodeFirst()
 {
-    if (lock_.handleServiceCode(txtPasswort_->text()) == PasswordLock::ServiceCode::NotServiceCode) return false;
+    const PasswordLock::ServiceCode result = lock_.handleServiceCode(txtPasswort_->text());
+    if (result == PasswordLock::ServiceCode::NotServiceCode) return false;
+    if (result == PasswordLock::ServiceCode::Refused) sayRefused();  // counted as a wrong password
     finish(false);
     return true;
+}
+
+void frmPasswort::sayRefused()
+{
+    ctx_.platform.message(lock_.refusalText(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Passwortfehler"));
+}
+
+void frmPasswort::accepted()
+{
+    // A stick of an earlier version trades its fixed master passwords for codes of its own, once.
+    if (lock_.needsRecoveryCodes()) {
+        try {
+            lock_.issueRecoveryCodes([this](const RecoveryCodeSheet& sheet) { showRecoveryCodes(ctx_, sheet, this); });
+        } catch (const DbError& e) {
+            ctx_.platform.message(QStringLiteral("Die Wiederherstellungscodes konnten nicht gespeichert werden; "
+                                                 "sie gelten nicht.\r\n") +
+                                      QString::number(e.code()) + QStringLiteral("  ") + e.message(),
+                                  MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Wiederherstellungscodes"));
+        }
+    }
+    finish(true);
 }
 
 void frmPasswort::okClicked()
@@ -180,7 +204,12 @@ void frmPasswort::okClicked()
         lock_.storeNewPassword(password);
         changeMode_ = false;
     }
-    finish(lock_.checkPassword(password) == PasswordLock::Check::Accepted);
+    switch (lock_.checkPassword(password)) {
+    case PasswordLock::Check::Accepted: accepted(); return;
+    case PasswordLock::Check::Refused: sayRefused(); break;
+    case PasswordLock::Check::CodeReset: break;  // announced; the program ends
+    }
+    finish(false);
 }
 
 void frmPasswort::changeClicked()
@@ -189,6 +218,7 @@ void frmPasswort::changeClicked()
     const PasswordLock::Check result = lock_.checkPassword(txtPasswort_->text());
     if (result != PasswordLock::Check::Accepted) {
         if (result == PasswordLock::Check::Refused) {
+            sayRefused();
             ctx_.closeDatabase();
             ctx_.platform.endProgram();
         }
@@ -209,11 +239,13 @@ void frmPasswort::changeClicked()
 void frmPasswort::identificationClicked()
 {
     if (serviceCodeFirst()) return;
-    const bool done =
-        completeFirstPassword(ctx_, txtPasswort_->text(), lock_.kind() == PasswordLock::Kind::NewStick, [this] {
+    const bool done = completeFirstPassword(
+        ctx_, txtPasswort_->text(), lock_.kind() == PasswordLock::Kind::NewStick,
+        [this] {
             frmBesitzer owner(ctx_, this);
             owner.exec();
-        });
+        },
+        [this](const RecoveryCodeSheet& sheet) { showRecoveryCodes(ctx_, sheet, this); });
     finish(done);
 }
 

@@ -35,6 +35,10 @@ private:
     void identificationClicked();
     // The service code is looked at before any button does its own work.
     bool serviceCodeFirst();
+    // Says that the entry was wrong and the program ends.
+    void sayRefused();
+    // The owner's password was accepted: codes for a stick of an earlier version, then close.
+    void accepted();
     void finish(bool accepted);
     template <class Fn>
     void guarded(Fn fn);
