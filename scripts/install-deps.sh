@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
       libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev ccache
-      fonts-liberation poppler-utils)
+      fonts-liberation poppler-utils libquazip1-qt6-dev libreoffice-writer-nogui)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
