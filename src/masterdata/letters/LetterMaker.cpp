@@ -38,10 +38,18 @@ LetterMessage LetterMaker::templateMissingMessage() const
 
 std::optional<LetterMessage> LetterMaker::checkLetterTemplate(const QString& templatePath) const
 {
-    {
-        QFile file(templatePath);
-        if (!file.open(QIODevice::ReadOnly)) return templateMissingMessage();
-    }
+    if (!templateReadable(templatePath)) return templateMissingMessage();
+    return letterFolderProblem();
+}
+
+bool LetterMaker::templateReadable(const QString& templatePath)
+{
+    QFile file(templatePath);
+    return file.open(QIODevice::ReadOnly);
+}
+
+std::optional<LetterMessage> LetterMaker::letterFolderProblem() const
+{
     QString error;
     if (!ensureFolder(ctx_.folder(QStringLiteral("Briefe")), &error)) return LetterMessage{error, MsgIcon::Critical, kTitle};
     return std::nullopt;
@@ -51,8 +59,14 @@ LetterOutcome LetterMaker::makeLetter(const Recordset& record, LetterKind kind, 
 {
     LetterOutcome out;
     if (record.empty() || record.eof() || record.bof()) return out;
-    if (auto m = checkLetterTemplate(templatePath)) {
+    if (!templateReadable(templatePath)) {
         out.status = LetterOutcome::Status::TemplateMissing;
+        out.message = templateMissingMessage();
+        return out;
+    }
+    if (auto m = letterFolderProblem()) {
+        out.status = LetterOutcome::Status::Failed;
+        out.path = ctx_.folder(QStringLiteral("Briefe"));
         out.message = m;
         return out;
     }

@@ -71,6 +71,9 @@ public:
     LetterMessage templateMissingMessage() const;
 
 private:
+    static bool templateReadable(const QString& templatePath);
+    std::optional<LetterMessage> letterFolderProblem() const;
+
     AppContext& ctx_;
 };
 
