@@ -3,27 +3,30 @@
 #include "masterdata/letters/DocTemplate.h"
 #include "masterdata/letters/ZipTemplate.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace quorvan::letters {
+
+QString LetterTemplate::cannotRead(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Die Vorlage '") + QDir::toNativeSeparators(path) +
+           QStringLiteral("' kann nicht gelesen werden.\r\n") + reason;
+}
 
 std::unique_ptr<LetterTemplate> LetterTemplate::load(const QString& path, const Markers& markers, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Die Vorlage '") + path + QStringLiteral("' kann nicht gelesen werden.\r\n") +
-                     file.errorString();
+        if (error) *error = cannotRead(path, file.errorString());
         return nullptr;
     }
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Die Vorlage '") + path + QStringLiteral("' kann nicht gelesen werden.\r\n") +
-                     file.errorString();
-        return nullptr;
-    }
-    return fromContent(content, markers, error);
+    QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+    std::unique_ptr<LetterTemplate> t;
+    if (reason.isEmpty()) t = fromContent(content, markers, &reason);
+    if (!t && error) *error = cannotRead(path, reason);
+    return t;
 }
 
 std::unique_ptr<LetterTemplate> LetterTemplate::fromContent(const QByteArray& content, const Markers& markers,

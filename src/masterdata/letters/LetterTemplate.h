@@ -44,6 +44,9 @@ public:
     // reason in *error).
     virtual std::optional<QByteArray> render(const ValueFor& valueFor, QString* error) const = 0;
 
+    // "Die Vorlage '<path>' kann nicht gelesen werden." and the reason on a line of its own.
+    static QString cannotRead(const QString& path, const QString& reason);
+
 protected:
     QStringList names_;
 };

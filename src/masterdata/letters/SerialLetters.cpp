@@ -26,11 +26,7 @@ const Related kRelated[] = {
     {Tables::Beruf, "BerufsID"},
 };
 
-QString readError(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Die Vorlage '") + QDir::toNativeSeparators(path) +
-           QStringLiteral("' kann nicht gelesen werden.\r\n") + reason;
-}
+QString readError(const QString& path, const QString& reason) { return LetterTemplate::cannotRead(path, reason); }
 
 bool sameMarkers(const Markers& a, const Markers& b)
 {

@@ -89,9 +89,14 @@ QString entityText(QStringView name)
 
 }  // namespace
 
-XmlDocumentText::XmlDocumentText(const QByteArray& xml, Dialect dialect)
-    : dialect_(dialect), xml_(QString::fromUtf8(xml))
+XmlDocumentText::XmlDocumentText(const QByteArray& xml, Dialect dialect) : dialect_(dialect)
 {
+    // Word processors write these parts in UTF-8; a part in UTF-16 is left alone.
+    if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
+        xml_ = QString::fromLatin1(xml);
+        return;
+    }
+    xml_ = QString::fromUtf8(xml);
     parse();
 }
 
