@@ -1,6 +1,7 @@
 #!/bin/bash
 # Lays out a ready stick folder: the program, the stick tool, a new IAS.XLS (only
-# when there is none yet, so the data survive) and the folders the program uses.
+# when there is none yet, so the data survive), the folders the program uses and
+# the letter templates (each only when missing, so edited templates survive).
 set -euo pipefail
 BUILD_DIR=${1:-build}
 STICK_DIR=${2:-stick}
@@ -10,4 +11,13 @@ install -m 755 "$BUILD_DIR/tools/stick/quorvan-stick" "$STICK_DIR/quorvan-stick"
 if [ ! -f "$STICK_DIR/IAS.XLS" ]; then
     "$STICK_DIR/quorvan-stick" "$STICK_DIR/IAS.XLS"
 fi
+# Letter templates: Brief.Doc beside the program, the others in Vorlagen/.
+TEMPLATES="$(dirname "$0")/../templates"
+copy_missing() {  # file, folder
+    [ -e "$2/$(basename "$1")" ] || cp "$1" "$2/"
+}
+mkdir -p "$STICK_DIR/Vorlagen/Weitere Formate"
+copy_missing "$TEMPLATES/Brief.Doc" "$STICK_DIR"
+for f in "$TEMPLATES"/Vorlagen/*.doc; do copy_missing "$f" "$STICK_DIR/Vorlagen"; done
+for f in "$TEMPLATES/Vorlagen/Weitere Formate"/*; do copy_missing "$f" "$STICK_DIR/Vorlagen/Weitere Formate"; done
 echo "Stick folder ready: $STICK_DIR"
