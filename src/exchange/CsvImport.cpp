@@ -253,7 +253,12 @@ private:
     QVariant namedValue(const MappingRow& row, QString v)
     {
         const QString ref = row.referenceTable();
-        if (!ref.isEmpty()) return referenceId(ref, nameValue(v));
+        if (!ref.isEmpty()) {
+            // A firm's occupation by name; none (0) when the file gives none.
+            const QString name = v.trimmed();
+            if (name.isEmpty() || name == QLatin1String("-")) return 0;
+            return referenceId(ref, name);
+        }
         if (row.type == FieldType::Text && !row.allowZeroLength && v.isEmpty()) v = QStringLiteral("-");
         if (scrambled(row)) return ctx_.scrambler.scramble(v);
         if (row.type == FieldType::Text || row.type == FieldType::Memo) return v;
