@@ -362,6 +362,40 @@ TEST_F(Import, ClassesFirmsAndOccupationsByName)
     EXPECT_EQ(names(Tables::Beruf), (QStringList{"Maurer/-in", "Tischler/-in"}));
 }
 
+TEST_F(Import, ExampleDefinitionOfASchoolAdministration)
+{
+    const QString folder = QStringLiteral(QUORVAN_SOURCE_DIR "/resources/ImportExport");
+    ASSERT_TRUE(ForeignSystem::names(folder).contains(QStringLiteral("Schulverwaltung")));
+    const auto def = ForeignSystem::load(folder, QStringLiteral("Schulverwaltung"));
+    ASSERT_TRUE(def);
+    // Every key names a field of the pupils.
+    ImportMapping m = ImportMapping::build(ctx().db, ImportTarget::Pupils, {}, *def);
+    for (const auto& e : def->entries()) EXPECT_TRUE(m.row(e.key)) << e.key.toStdString();
+
+    // A class list as the school's administration writes it, in Windows-1252.
+    const QByteArray bytes(
+        "Sch\xFCler-Nr.;Nachname;Vorname;Geschlecht;Klasse;Geburtsdatum;Ausbildungsbetrieb;Ausbildungsberuf;"
+        "Stra\xDF" "e;PLZ;Wohnort;E-Mail\r\n"
+        "4711;M\xFC" "ller;Lea;w;ELT-24a;03.04.2007;\"Stadtwerke K\xF6" "ln; Netz\";Elektroniker/-in;Ring 5;50667;"
+        "K\xF6" "ln;lea@mail.de\r\n"
+        "4712;Yilmaz;Emre;m;ELT-24a;12.11.2006;Elektro Schmitz;Elektroniker/-in;Weg 2;50823;K\xF6" "ln;\r\n");
+    const QString path = writeFile(QStringLiteral("klassenliste.csv"), bytes);
+    const auto file = ImportFile::read(path);
+    ASSERT_TRUE(file);
+    const ImportResult r = CsvImport(ctx()).run(*file, ImportMapping::build(ctx().db, ImportTarget::Pupils,
+                                                                            file->headerNames(), *def));
+    ASSERT_TRUE(r.imported()) << r.error.toStdString();
+    const std::vector<PlainPupil> expected = {
+        {QStringLiteral("Müller"), "Lea", "w", "ELT-24a", QStringLiteral("Stadtwerke Köln; Netz"), "Elektroniker/-in",
+         QStringLiteral("Aus der Schulverwaltung übernommen"), "lea@mail.de", QDate(2007, 4, 3)},
+        {"Yilmaz", "Emre", "m", "ELT-24a", "Elektro Schmitz", "Elektroniker/-in",
+         QStringLiteral("Aus der Schulverwaltung übernommen"), "-", QDate(2006, 11, 12)},
+    };
+    EXPECT_EQ(pupils(), expected);
+    EXPECT_EQ(pupilField(QStringLiteral("Müller"), QStringLiteral("Strasse")).toString(), QStringLiteral("Ring 5"));
+    EXPECT_EQ(pupilField(QStringLiteral("Müller"), QStringLiteral("Ort")).toString(), QStringLiteral("Köln"));
+}
+
 TEST_F(Import, AFileThatCannotBeReadFailsTheRun)
 {
     const ImportMapping m = ImportMapping::build(ctx().db, ImportTarget::Pupils, {});
