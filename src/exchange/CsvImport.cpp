@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <map>
@@ -34,42 +33,53 @@ private:
 
 QDate dateZero() { return QDate(1899, 12, 30); }
 
-// A date as the teacher's spreadsheets write it: d.m.yyyy (two-digit years
-// 30-99 in the 1900s, 00-29 in the 2000s), yyyy-mm-dd, either with a time.
-std::optional<QDateTime> parseDate(const QString& text)
+// A whole number of 1 to maxDigits digits making up the whole text; -1 otherwise.
+int wholeNumber(QStringView t, int minDigits, int maxDigits)
 {
-    static const QRegularExpression german(
-        QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})(?:[ T]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    static const QRegularExpression iso(
-        QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    const QString t = text.trimmed();
-    int y = 0, m = 0, d = 0;
-    QRegularExpressionMatch match = german.match(t);
-    if (match.hasMatch()) {
-        d = match.captured(1).toInt();
-        m = match.captured(2).toInt();
-        y = match.captured(3).toInt();
-        if (match.captured(3).size() == 2) y += y < 30 ? 2000 : 1900;
-    } else {
-        match = iso.match(t);
-        if (!match.hasMatch()) return std::nullopt;
-        y = match.captured(1).toInt();
-        m = match.captured(2).toInt();
-        d = match.captured(3).toInt();
+    if (t.size() < minDigits || t.size() > maxDigits) return -1;
+    int n = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        n = n * 10 + (c.unicode() - '0');
     }
-    const QDate date(y, m, d);
-    if (!date.isValid()) return std::nullopt;
-    QTime time(0, 0);
-    if (!match.captured(4).isEmpty()) {
-        time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
-        if (!time.isValid()) return std::nullopt;
-    }
-    return QDateTime(date, time);
+    return n;
 }
 
-QVariant dateValue(const QDateTime& dt)
+// A date as the teacher's spreadsheets write it: d.m.yyyy (two-digit years
+// 30-99 in the 1900s, 00-29 in the 2000s) or yyyy-mm-dd, either followed by a
+// time h:mm or h:mm:ss. The value is a day, or a day with its time when that is
+// not midnight.
+std::optional<QVariant> parseDate(const QString& text)
 {
-    return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype cut = t.indexOf(QLatin1Char(' '));
+    if (cut < 0) cut = t.indexOf(QLatin1Char('T'));
+    const QStringView dayPart = cut < 0 ? t : t.left(cut);
+    const QStringView timePart = cut < 0 ? QStringView() : t.mid(cut + 1).trimmed();
+    int y = -1, m = -1, d = -1;
+    if (dayPart.count(QLatin1Char('.')) == 2) {
+        const auto p = dayPart.split(QLatin1Char('.'));
+        d = wholeNumber(p[0], 1, 2);
+        m = wholeNumber(p[1], 1, 2);
+        y = p[2].size() == 3 ? -1 : wholeNumber(p[2], 2, 4);
+        if (y >= 0 && p[2].size() == 2) y += y < 30 ? 2000 : 1900;
+    } else if (dayPart.count(QLatin1Char('-')) == 2) {
+        const auto p = dayPart.split(QLatin1Char('-'));
+        y = wholeNumber(p[0], 4, 4);
+        m = wholeNumber(p[1], 1, 2);
+        d = wholeNumber(p[2], 1, 2);
+    }
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid()) return std::nullopt;
+    if (timePart.isEmpty()) return QVariant(date);
+    const auto p = timePart.split(QLatin1Char(':'));
+    if (p.size() < 2 || p.size() > 3) return std::nullopt;
+    const int h = wholeNumber(p[0], 1, 2), min = wholeNumber(p[1], 2, 2), sec = p.size() == 3 ? wholeNumber(p[2], 2, 2) : 0;
+    if (h < 0 || min < 0 || sec < 0) return std::nullopt;
+    const QTime time(h, min, sec);
+    if (!time.isValid()) return std::nullopt;
+    return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
 }
 
 // A number in the program's or the German form ("3", "2.5", "2,5").
@@ -204,6 +214,17 @@ private:
     // Find-or-create of a class, firm or occupation by its name.
     int referenceId(const QString& table, const QString& name)
     {
+        // Most rows name a class, firm or occupation an earlier row named.
+        auto& known = known_[table];
+        const auto hit = known.constFind(name);
+        if (hit != known.constEnd()) return *hit;
+        const int id = findOrCreate(table, name);
+        known.insert(name, id);
+        return id;
+    }
+
+    int findOrCreate(const QString& table, const QString& name)
+    {
         TableRows& t = rows(table);
         const QString key = ctx_.scrambler.scramble(name);
         Recordset& rs = t.rs();
@@ -240,7 +261,7 @@ private:
         if (row.type == FieldType::Date) {
             const auto dt = parseDate(v);
             if (!dt && !v.trimmed().isEmpty()) replaced_ = true;
-            return dt ? dateValue(*dt) : QVariant(dateZero());
+            return dt ? *dt : QVariant(dateZero());
         }
         const auto n = parseNumber(v);
         if (!n && !v.trimmed().isEmpty()) replaced_ = true;
@@ -268,7 +289,7 @@ private:
             if (!dt)
                 throw ValueError(QStringLiteral("'") + v + QStringLiteral("' ist kein Datum (Feld ") + row.field +
                                  QStringLiteral(")."));
-            return dateValue(*dt);
+            return *dt;
         }
         const auto n = parseNumber(v);
         if (n) return numberValue(row.type, *n);
@@ -327,6 +348,7 @@ private:
     ImportResult& result_;
     std::vector<int> columns_;  // per mapping row: column of the file, -1 for a constant
     std::map<QString, std::unique_ptr<TableRows>> tables_;
+    std::map<QString, QHash<QString, int>> known_;  // plain name -> ID, per referenced table
     std::vector<QVariant> values_;  // per mapping row, of the record being saved
     int line_ = 0;
     bool replaced_ = false;

@@ -166,11 +166,13 @@ TEST_F(Import, ValuesReplacedByZeroOrDashAreReportedByLine)
                        "E;e;10A;\r\n"            // 6: nothing given -> 0, nothing lost
                        "F;f;;15.03.2004\r\n"     // 7: no class -> the class "-"
                        ";g;10A;15.03.2004\r\n"   // 8: no name -> "-"
-                       "H;h;10A;morgen\r\n"));   // 9
+                       "H;h;10A;morgen\r\n"      // 9
+                       "I;i;10A;15.3.2004 00:00\r\n"  // 10: midnight is the day itself
+                       "J;j;10A;15.03.2004 25:00\r\n"));  // 11
     ASSERT_TRUE(r.imported()) << r.error.toStdString();
-    EXPECT_EQ(r.replacedLines, (std::vector<int>{5, 7, 8, 9}));
-    EXPECT_EQ(r.replacedLineCount, 4);
-    EXPECT_TRUE(r.message().text.endsWith(QStringLiteral("Werte durch 0 bzw. \"-\" ersetzt in Zeile 5, 7, 8, 9.")))
+    EXPECT_EQ(r.replacedLines, (std::vector<int>{5, 7, 8, 9, 11}));
+    EXPECT_EQ(r.replacedLineCount, 5);
+    EXPECT_TRUE(r.message().text.endsWith(QStringLiteral("Werte durch 0 bzw. \"-\" ersetzt in Zeile 5, 7, 8, 9, 11.")))
         << r.message().text.toStdString();
     const struct {
         const char* name;
@@ -178,7 +180,8 @@ TEST_F(Import, ValuesReplacedByZeroOrDashAreReportedByLine)
         const char* klasse;
     } cases[] = {{"A", {2004, 3, 15}, "10A"}, {"B", {2004, 8, 1}, "10A"},   {"C", {2004, 3, 15}, "10A"},
                  {"D", {1899, 12, 30}, "10A"}, {"E", {1899, 12, 30}, "10A"}, {"F", {2004, 3, 15}, "-"},
-                 {"-", {2004, 3, 15}, "10A"},  {"H", {1899, 12, 30}, "10A"}};
+                 {"-", {2004, 3, 15}, "10A"},  {"H", {1899, 12, 30}, "10A"}, {"I", {2004, 3, 15}, "10A"},
+                 {"J", {1899, 12, 30}, "10A"}};
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         EXPECT_EQ(pupilField(name, QStringLiteral("Geburtsdatum")).toDate(), c.date) << c.name;
