@@ -19,6 +19,11 @@ struct HeaderColumn {
 
 class ImportFile {
 public:
+    ImportFile() = default;
+    // Rows of named columns from any source (another file format).
+    ImportFile(std::vector<HeaderColumn> header, std::vector<CsvRecord> records)
+        : header_(std::move(header)), records_(std::move(records)) {}
+
     // Reads and decodes the file; nothing (and `error` set) when it cannot be read.
     static std::optional<ImportFile> read(const QString& path, QString* error = nullptr);
     static ImportFile fromText(const QString& text);
