@@ -180,6 +180,8 @@ public:
     }
 
     int line() const { return line_; }
+    // After the last record: a failure now is at no record.
+    void finish() { line_ = 0; }
 
 private:
     // A value from the file is trimmed; a constant is taken as typed.
@@ -423,6 +425,9 @@ ImportResult CsvImport::run(const ImportFile& file, const ImportMapping& mapping
     const int total = int(file.records().size());
     std::unique_ptr<ImportRun> run;
     try {
+        // Name (and for pupils first name) are the first rows of every target table.
+        if (mapping.rows().size() < (mapping.target() == ImportTarget::Pupils ? 2u : 1u))
+            throw ValueError(QStringLiteral("Die Tabelle t_") + mapping.table() + QStringLiteral(" hat zu wenige Felder."));
         Database::Transaction tx(ctx_.db);
         run = std::make_unique<ImportRun>(ctx_, file, mapping, result);
         int done = 0;
@@ -431,6 +436,7 @@ ImportResult CsvImport::run(const ImportFile& file, const ImportMapping& mapping
             ++done;
             if (progress && !progress(done, total)) throw Cancelled{};
         }
+        run->finish();
         tx.commit();
         return result;
     } catch (const Cancelled&) {

@@ -2,6 +2,8 @@
 
 #include "core/DataAccess.h"
 
+#include <utility>
+
 namespace quorvan::exchange {
 
 namespace {
@@ -99,13 +101,18 @@ QString ImportMapping::sourceName(const MappingRow& row) const
     return headerNames_.at(row.source - 1);
 }
 
-MappingRow* ImportMapping::row(const QString& labelOrField)
+const MappingRow* ImportMapping::row(const QString& labelOrField) const
 {
-    for (auto& r : rows_)
+    for (const auto& r : rows_)
         if (r.label.compare(labelOrField, Qt::CaseInsensitive) == 0 ||
             r.field.compare(labelOrField, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
+}
+
+MappingRow* ImportMapping::row(const QString& labelOrField)
+{
+    return const_cast<MappingRow*>(std::as_const(*this).row(labelOrField));
 }
 
 }  // namespace quorvan::exchange

@@ -70,6 +70,7 @@ public:
     const std::vector<MappingRow>& rows() const { return rows_; }
     // The row of a field, found by its label or name without regard to case.
     MappingRow* row(const QString& labelOrField);
+    const MappingRow* row(const QString& labelOrField) const;
 
 private:
     ImportTarget target_ = ImportTarget::Pupils;

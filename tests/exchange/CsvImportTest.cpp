@@ -82,7 +82,7 @@ TEST_F(Import, MappingRowsFromTheHeaderOrTheDefinition)
     } defined[] = {{"Name", 1, "-"}, {"Vorname", 0, "-"}, {"Klasse", 5, "0"}, {"Bemerkung", 0, "Import 2024"},
                    {"Betrieb", 0, "0"}, {"MW", 0, "w"}};
     for (const auto& c : defined) {
-        const auto* row = const_cast<ImportMapping&>(preset).row(QString::fromUtf8(c.label));
+        const MappingRow* row = preset.row(QString::fromUtf8(c.label));
         ASSERT_TRUE(row) << c.label;
         EXPECT_EQ(row->source, c.source) << c.label;
         EXPECT_EQ(row->constant, QString::fromUtf8(c.constant)) << c.label;
@@ -90,7 +90,7 @@ TEST_F(Import, MappingRowsFromTheHeaderOrTheDefinition)
     // A definition of a section header alone is no definition: the header decides.
     const ImportMapping empty = ImportMapping::build(ctx().db, ImportTarget::Pupils, header,
                                                      ForeignSystem::fromText(QStringLiteral("[Atlantis]\r\n\r\n")));
-    EXPECT_EQ(const_cast<ImportMapping&>(empty).row(QStringLiteral("Vorname"))->source, 2);
+    EXPECT_EQ(empty.row(QStringLiteral("Vorname"))->source, 2);
 }
 
 TEST_F(Import, PupilsWithTheirClassesFirmsAndOccupationsCreatedOnTheWay)
