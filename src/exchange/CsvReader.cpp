@@ -68,10 +68,13 @@ bool CsvReader::readQuoted(QString& value)
         if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= n || text_.at(i + 1) != QLatin1Char('\n'))))
             ++breaks;
     }
-    // Text after the closing quote up to the separator belongs to the value.
+    // Text after the closing quote up to the separator belongs to the value;
+    // blanks after it do not.
     int e = p;
     while (e < n && text_.at(e) != kSeparator && !isLineEnd(text_.at(e))) ++e;
-    v += QStringView(text_).mid(p, e - p).trimmed();
+    int end = e;
+    while (end > p && isBlank(text_.at(end - 1))) --end;
+    v += QStringView(text_).mid(p, end - p);
     value = v;
     pos_ = e;
     line_ += breaks;

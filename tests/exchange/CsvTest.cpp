@@ -48,6 +48,8 @@ TEST(CsvReader, ValuesOfOneRecord)
         {"\"Zeile 1\r\nZeile 2\";x", {"Zeile 1\r\nZeile 2", "x"}},
         // ... and may follow the blank of the program's own "; " separator.
         {"x; \"a;b\"; ", {"x", "a;b", ""}},
+        // Text after the closing quote stays with the value, blanks there do not.
+        {"\"Hans\" Meier ;\"x\"  ;y", {"Hans Meier", "x", "y"}},
         // A quote that never closes is an ordinary character.
         {"\"offen;x", {"offen", "x"}},
     };
