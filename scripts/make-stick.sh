@@ -1,8 +1,10 @@
 #!/bin/bash
 # Lays out a ready stick folder: the program, the stick tool, a new IAS.XLS (only
 # when there is none yet, so the data survive), the folders the program uses and
-# the letter templates (each only when missing, so edited templates survive).
+# the letter templates and the example foreign-system definitions (each only when
+# missing, so edited templates and definitions survive).
 set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-build}
 STICK_DIR=${2:-stick}
 mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport}
@@ -20,4 +22,7 @@ mkdir -p "$STICK_DIR/Vorlagen/Weitere Formate"
 copy_missing "$TEMPLATES/Brief.Doc" "$STICK_DIR"
 for f in "$TEMPLATES"/Vorlagen/*.doc; do copy_missing "$f" "$STICK_DIR/Vorlagen"; done
 for f in "$TEMPLATES/Vorlagen/Weitere Formate"/*; do copy_missing "$f" "$STICK_DIR/Vorlagen/Weitere Formate"; done
+for def in "$ROOT"/resources/ImportExport/*.INI; do
+    [ -f "$STICK_DIR/ImportExport/$(basename "$def")" ] || install -m 644 "$def" "$STICK_DIR/ImportExport/"
+done
 echo "Stick folder ready: $STICK_DIR"
