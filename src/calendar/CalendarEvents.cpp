@@ -85,7 +85,7 @@ int classFromFilter(const QString& searchSelectionFilter)
     const QString t = searchSelectionFilter.trimmed();
     if (t.isEmpty()) return 0;
     const QString last = t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
-    return int(readNumber(last));
+    return readInt(last);
 }
 
 QString eventOfDaySql(const QDate& day, int classId)

@@ -4,8 +4,11 @@
 #include "Platform.h"
 #include "Recordset.h"
 #include "Scrambler.h"
+#include "Settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quorvan {
 
@@ -180,6 +183,15 @@ QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Reco
     } catch (const DbError&) {
         return QString();
     }
+}
+
+int readInt(const QString& text)
+{
+    const double d = readNumber(text);
+    if (std::isnan(d)) return 0;
+    if (d >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(d);
 }
 
 QStringList splitIntoPieces(const QString& value, int size)

@@ -63,6 +63,11 @@ QVariant valueOrDefault(const QVariant& v, const QVariant& def);
 QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Recordset& record,
                       const QString& letterKind, const QString& marker);
 
+// The number at the start of a text (as readNumber reads it) as a 32-bit
+// integer: cut toward zero and held within the 32-bit range, so that a long run
+// of digits reads as the largest number rather than overflowing.
+int readInt(const QString& text);
+
 // Cuts a value into pieces of at most `size` characters: always at least one
 // piece (the empty text gives one empty piece).
 QStringList splitIntoPieces(const QString& value, int size);

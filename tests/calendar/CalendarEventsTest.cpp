@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quorvan {
 namespace {
 
@@ -45,6 +47,9 @@ TEST(ClassFromFilter, NumberAfterTheLastBlank)
     EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = 7")), 7);
     EXPECT_EQ(classFromFilter(QStringLiteral(" WHERE KlassenID = 12  ")), 12);
     EXPECT_EQ(classFromFilter(QStringLiteral("WHERE Name = x")), 0);
+    // A number beyond 32 bits names no class; reading it must not overflow.
+    EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = 99999999999")), std::numeric_limits<int>::max());
+    EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = -99999999999")), std::numeric_limits<int>::min());
 }
 
 class EventsDb : public test::CalendarFixture {
