@@ -185,6 +185,22 @@ QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Reco
     }
 }
 
+bool isUneditedDamage(Scrambler& s, const QVariant& stored, const QString& text)
+{
+    return !stored.isNull() && Scrambler::isDamaged(stored.toString()) && s.unscramble(stored.toString()) == text;
+}
+
+void setScrambledField(Scrambler& s, Recordset& rs, int field, const QString& text)
+{
+    if (isUneditedDamage(s, rs.value(field), text)) return;
+    rs.setValue(field, s.scramble(text));
+}
+
+void setScrambledField(Scrambler& s, Recordset& rs, const QString& field, const QString& text)
+{
+    setScrambledField(s, rs, rs.requiredFieldIndex(field), text);
+}
+
 int readInt(const QString& text)
 {
     const double d = readNumber(text);
