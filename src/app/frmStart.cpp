@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "DataAccess.h"
+#include "DataBackup.h"
 #include "Gui.h"
 #include "MasterDataPane.h"
 #include "Openers.h"
@@ -216,6 +217,7 @@ bool frmStart::load()
     buildSettingsMenu();                                        // 6
     refreshOpenerActions();
     if (!ctx_.openDatabaseOrEnd()) return false;  // 7
+    finishInterruptedWork(ctx_);  // a restore or delete-all cut off by the end of the last run
     try {
         if (needsSchemaUpgrade(ctx_) && !upgradeSchema(ctx_)) {  // 8
             ctx_.platform.endProgram();

@@ -60,8 +60,14 @@ public:
     // The 50-character stored form; throws InvalidCharacter.
     QString scramble(const QString& text);
     // Plain text of a stored width-50 value. A character outside the alphabet is
-    // reported once (see setReporter) and the value read as far as it goes.
+    // reported once (see setReporter) and read as kDamagedMark; the others read
+    // as they were written.
     QString unscramble(const QString& stored);
+    // A stored width-50 value that ScrambleText cannot have written: not 50
+    // characters long, or holding a character outside the alphabet. Such a value
+    // is only ever replaced by the teacher's own input (setScrambledField).
+    static bool isDamaged(const QString& stored);
+    static constexpr QChar kDamagedMark = QChar(0xFFFD);
     // UnscrambleField: plain value of a field of the current row; Null as "".
     QVariant unscrambleField(const FieldInfo& f, const QVariant& value);
     QString fieldText(const Recordset& rs, const QString& field);

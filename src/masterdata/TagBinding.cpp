@@ -51,7 +51,7 @@ void writeValue(AppContext& ctx, Recordset& rs, const BoundValue& b)
     switch (b.kind) {
     case BindKind::Text:
         if (f.isWidth50Text())
-            rs.setValue(i, ctx.scrambler.scramble(b.text));
+            setScrambledField(ctx.scrambler, rs, i, b.text);  // an unedited damaged value stays
         else
             rs.setValue(i, b.text.trimmed().isEmpty() ? QStringLiteral("-") : b.text);
         break;
