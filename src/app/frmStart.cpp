@@ -8,6 +8,7 @@
 #include "Security.h"
 #include "StickSetup.h"
 #include "core/SupportContact.h"
+#include "core/gui/frmInfo.h"
 #include "ToolIcons.h"
 #include "Version.h"
 
@@ -151,18 +152,18 @@ void frmStart::buildMenus()
         const char* caption;
         HelpCommand command;
     } kHelp[] = {{"&Inhalt", HelpCommand::Contents}, {"Inde&x", HelpCommand::Index}, {"&Suchen", HelpCommand::Search}};
-    // The help file and the about box come later; until then the entries are
-    // present and disabled.
     for (const auto& h : kHelp) {
         auto* a = hilfe->addAction(QString::fromUtf8(h.caption));
         const HelpCommand cmd = h.command;
         connect(a, &QAction::triggered, this, [this, cmd] { ctx_.platform.showHelp(cmd, QString()); });
-        a->setEnabled(false);
     }
     hilfe->addSeparator();
     auto* info = hilfe->addAction(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("mnuInfo"));
-    info->setEnabled(false);
+    connect(info, &QAction::triggered, this, [this] {
+        frmInfo box(ctx_.platform, this);
+        box.exec();
+    });
 }
 
 void frmStart::buildSettingsMenu()
