@@ -242,7 +242,7 @@ void HelpWindowTest::qtPlatformShowsTheHelpWindowForEachCommand()
 {
     HelpCollection collection;
     QVERIFY(collection.ok());
-    QtPlatform platform(collection.dir(), collection.file());
+    QtPlatform platform(collection.dir());  // the collection beside the program
     const struct {
         HelpCommand command;
         const char* keyword;
