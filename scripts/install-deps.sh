@@ -2,6 +2,7 @@
 # Installs the Debian packages Quorvan needs to build, test and run.
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+      qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite   # help collection and its viewer
       libsqlite3-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev ccache
       fonts-liberation poppler-utils
       libical-dev                                # iCalendar files

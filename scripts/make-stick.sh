@@ -1,8 +1,8 @@
 #!/bin/bash
-# Lays out a ready stick folder: the program, the stick tool, a new IAS.XLS (only
-# when there is none yet, so the data survive), the folders the program uses and
-# the letter templates and the example foreign-system definitions (each only when
-# missing, so edited templates and definitions survive).
+# Lays out a ready stick folder: the program, the stick tool, the help, a new IAS.XLS (only
+# when there is none yet, so the data survive), the folders the program uses, the letter
+# templates and the example foreign-system definitions (each only when missing, so edited
+# templates and definitions survive).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-build}
@@ -10,6 +10,9 @@ STICK_DIR=${2:-stick}
 mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport}
 install -m 755 "$BUILD_DIR/src/app/quorvan" "$STICK_DIR/quorvan"
 install -m 755 "$BUILD_DIR/tools/stick/quorvan-stick" "$STICK_DIR/quorvan-stick"
+# The help collection; its old full-text index goes with the old collection.
+install -m 644 "$BUILD_DIR/help/Quorvan.qhc" "$BUILD_DIR/help/Quorvan.qch" "$STICK_DIR/"
+rm -rf "$STICK_DIR/.Quorvan"
 if [ ! -f "$STICK_DIR/IAS.XLS" ]; then
     "$STICK_DIR/quorvan-stick" "$STICK_DIR/IAS.XLS"
 fi

@@ -8,7 +8,8 @@
 #include "Openers.h"
 #include "Security.h"
 #include "StickSetup.h"
-#include "SupportContact.h"
+#include "core/SupportContact.h"
+#include "core/gui/frmInfo.h"
 #include "ToolIcons.h"
 #include "Version.h"
 
@@ -26,23 +27,6 @@ namespace {
 constexpr int kDesignWidthTwips = 12510;
 constexpr int kDesignHeightTwips = 7125;
 
-
-QString encodeMailLink(const QString& link)
-{
-    // Blanks and line breaks must reach the mail program encoded.
-    QString out;
-    for (QChar c : link) {
-        if (c == QLatin1Char(' '))
-            out += QStringLiteral("%20");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("%0D");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("%0A");
-        else
-            out += c;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -71,7 +55,7 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     image2_->setObjectName(QStringLiteral("Image2"));
     image2_->setPixmap(productLogo(40));
     image2_->setCursor(Qt::PointingHandCursor);
-    image2_->setToolTip(QStringLiteral("https://") + support::kWeb);
+    image2_->setToolTip(SupportContact::read(ctx_.settings).webAddress());
     image2_->installEventFilter(this);
     lblAnschrift_ = new QLabel(central);
     lblAnschrift_->setObjectName(QStringLiteral("lblAnschrift"));
@@ -169,18 +153,18 @@ void frmStart::buildMenus()
         const char* caption;
         HelpCommand command;
     } kHelp[] = {{"&Inhalt", HelpCommand::Contents}, {"Inde&x", HelpCommand::Index}, {"&Suchen", HelpCommand::Search}};
-    // The help file and the about box come later; until then the entries are
-    // present and disabled.
     for (const auto& h : kHelp) {
         auto* a = hilfe->addAction(QString::fromUtf8(h.caption));
         const HelpCommand cmd = h.command;
         connect(a, &QAction::triggered, this, [this, cmd] { ctx_.platform.showHelp(cmd, QString()); });
-        a->setEnabled(false);
     }
     hilfe->addSeparator();
     auto* info = hilfe->addAction(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("mnuInfo"));
-    info->setEnabled(false);
+    connect(info, &QAction::triggered, this, [this] {
+        frmInfo box(ctx_.platform, this);
+        box.exec();
+    });
 }
 
 void frmStart::buildSettingsMenu()
@@ -213,7 +197,7 @@ bool frmStart::load()
     // 1: the help keyword is the pane's, "Übersicht" until a record panel is shown.
     // 2: the layout record is the design geometry of the pane, captured by it.
     firstActivated_ = false;                                   // 4
-    lblAnschrift_->setText(support::kStreet + QLatin1Char('\n') + support::kTown + QLatin1Char('\n') + QStringLiteral("Telefon ") + support::kPhone);  // 5
+    lblAnschrift_->setText(SupportContact::read(ctx_.settings).addressLabel());  // 5
     buildSettingsMenu();                                        // 6
     refreshOpenerActions();
     if (!ctx_.openDatabaseOrEnd()) return false;  // 7
@@ -307,7 +291,7 @@ bool frmStart::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (watched == image2_) {
-            ctx_.platform.openDocument(QStringLiteral("https://") + support::kWeb);
+            ctx_.platform.openDocument(SupportContact::read(ctx_.settings).webAddress());
             return true;
         }
     }
@@ -316,11 +300,7 @@ bool frmStart::eventFilter(QObject* watched, QEvent* e)
 
 void frmStart::openSupportMail()
 {
-    const QString link = QStringLiteral("mailto:") + support::kMail +
-                         QStringLiteral("?subject=Anfrage zum Programm: Quorvan&body=Guten Tag, \r\n"
-                                        "ich nutze Ihr Programm 'Quorvan' Version: ") +
-                         versionText() + QStringLiteral("\r\nIch habe folgendes Problem: \r\n");
-    ctx_.platform.openDocument(encodeMailLink(link));
+    ctx_.platform.openDocument(SupportContact::read(ctx_.settings).supportMailLink(versionText()));
 }
 
 void frmStart::closeEvent(QCloseEvent* e)
