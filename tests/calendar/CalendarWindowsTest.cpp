@@ -16,6 +16,7 @@
 #include "ModalHelper.h"
 #include "TestStick.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -132,6 +133,8 @@ private Q_SLOTS:
         QVERIFY(!w->saveButton()->isEnabled());
         QVERIFY(!w->deleteButton()->isEnabled());
         QCOMPARE(w->holidayButton()->text(), QStringLiteral("F"));
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(platform().helpCalls.back(), QStringLiteral("3:Kalender"));
         // Background; Sundays and holidays in red, other days not.
         const QImage& pic = w->surface()->picture();
         QVERIFY(near(pic.pixel(pic.width() - 3, pic.height() - 3), QColor(200, 200, 0)));
@@ -156,6 +159,18 @@ private Q_SLOTS:
         // Drawn in the selection colour; the unselected 3 March is not.
         QVERIFY(near(pixelOf(QDate(2024, 3, 4)), QColor(0, 200, 255)));
         QVERIFY(!near(pixelOf(QDate(2024, 3, 3)), QColor(0, 200, 255)));
+        // Assistive tools see every shown day with its name, holiday and selection.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->surface());
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::List);
+        QCOMPARE(a->childCount(), 366);
+        QAccessibleInterface* march4 = a->child(31 + 29 + 3);
+        QCOMPARE(march4->text(QAccessible::Name), QStringLiteral("Montag, 4. März 2024, markiert"));
+        QVERIFY(march4->state().selected);
+        QVERIFY(!a->child(31 + 29 + 2)->state().selected);
+        QCOMPARE(a->child(31 + 29 + 31)->text(QAccessible::Name), QStringLiteral("Montag, 1. April 2024, Feiertag Ostermontag"));
+        QCOMPARE(a->childAt(march4->rect().center().x(), march4->rect().center().y()), march4);
+        QCOMPARE(a->indexOfChild(march4), 31 + 29 + 3);
         // A click beside the days changes nothing.
         QTest::mouseClick(w->surface(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(w->selection().days().size(), size_t(4));

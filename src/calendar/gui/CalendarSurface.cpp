@@ -1,5 +1,6 @@
 #include "calendar/gui/CalendarSurface.h"
 
+#include "calendar/gui/CalendarSurfaceAccessible.h"
 #include "core/gui/Gui.h"
 
 #include <QMouseEvent>
@@ -11,11 +12,13 @@ CalendarSurface::CalendarSurface(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PIC"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installCalendarSurfaceAccessibility();
 }
 
 void CalendarSurface::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    ++generation_;
     update();
 }
 

@@ -16,6 +16,7 @@
 #include "print/DrawTarget.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -91,6 +92,7 @@ frmKalender::frmKalender(AppContext& ctx, CalendarMode mode, QWidget* parent)
     pic_ = new CalendarSurface(this);
     pic_->setGeometry(tw(60), tw(kToolRow), tw(kSurfaceW), tw(kSurfaceH));
     pic_->setAccessibleName(QStringLiteral("Kalender"));
+    pic_->setCellSource([this] { return cellsForAssistiveTools(); });
 
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName(QStringLiteral("mnuPopUp"));
@@ -192,6 +194,34 @@ void frmKalender::render()
                                    QString::number(l.firstDay().year()) + QStringLiteral(" bis ") +
                                    monthName(l.lastDay().month()) + QLatin1Char(' ') +
                                    QString::number(l.lastDay().year()));
+}
+
+std::vector<SurfaceCell> frmKalender::cellsForAssistiveTools() const
+{
+    std::vector<SurfaceCell> cells;
+    const CalendarLayout l = layout();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    Holidays& holidays = ctx_.service<Holidays>();
+    for (QDate d = l.firstDay(); d <= l.lastDay(); d = d.addDays(1)) {
+        const QRectF r = l.cellOf(d);
+        SurfaceCell cell;
+        cell.rect = QRectF(r.topLeft() / double(kTwipsPerPixel), r.size() / double(kTwipsPerPixel)).toRect();
+        cell.name = german.dayName(d.dayOfWeek()) + QStringLiteral(", ") + QString::number(d.day()) +
+                    QStringLiteral(". ") + monthName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+        try {
+            const QString holiday = holidays.getHolidayName(d);
+            if (!holiday.isEmpty()) cell.name += QStringLiteral(", Feiertag ") + holiday;
+        } catch (const std::exception&) {
+        }
+        if (const DayMark* mark = marks_.first(d))
+            cell.name += mode_ == CalendarMode::Birthdays ? QStringLiteral(", Geburtstag")
+                         : mark->classId == 0          ? QStringLiteral(", freier Tag")
+                                                       : QStringLiteral(", Unterrichtsausfall");
+        cell.selected = selection_.contains(d);
+        if (cell.selected) cell.name += QStringLiteral(", markiert");
+        cells.push_back(cell);
+    }
+    return cells;
 }
 
 void frmKalender::pressed(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPointF twips, QPoint globalPos)

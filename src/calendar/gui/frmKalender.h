@@ -13,6 +13,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QAction;
 class QMenu;
 class QPushButton;
@@ -24,6 +26,7 @@ class AppContext;
 namespace quorvan::calendar {
 
 class CalendarSurface;
+struct SurfaceCell;
 
 class frmKalender : public QDialog {
     Q_OBJECT
@@ -63,6 +66,7 @@ protected:
 
 private:
     void loadMarks();
+    std::vector<SurfaceCell> cellsForAssistiveTools() const;
     void render();
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPointF twips, QPoint globalPos);
     void leftClick(const QDate& day, Qt::KeyboardModifiers keys);
