@@ -248,6 +248,31 @@ private Q_SLOTS:
         QCOMPARE(ctx().scrambler.fieldText(rs, QStringLiteral("BundesLand")), QStringLiteral("2;"));
     }
 
+    void databaseErrorReachesTheTeacherAndTheDialogStays()
+    {
+        ctx().db.executeRaw(QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE ON t_FeierTage "
+                                           "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        frmFeierTage d(ctx());
+        d.show();
+        row(d.ruleList(), QStringLiteral("Neujahr"))->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QVERIFY(d.dirty());
+        QVERIFY(platform().lastMessage().startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten")));
+        QVERIFY(platform().lastMessage().contains(QStringLiteral("gesperrt")));
+        QCOMPARE(Recordset(ctx().db, QStringLiteral("SELECT * FROM t_LOG")).recordCount(), 0);
+
+        frmFeiertagsUpdate e(ctx());
+        e.show();
+        e.field(0)->setText(QStringLiteral("Neujahrstag"));
+        QTest::mouseClick(e.saveButton(), Qt::LeftButton);
+        QVERIFY(platform().lastMessage().contains(QStringLiteral("gesperrt")));
+        QVERIFY(e.saveButton()->isEnabled());  // still to be saved
+        QCOMPARE(e.field(0)->text(), QStringLiteral("Neujahrstag"));
+        QTest::keyClick(&d, Qt::Key_F1);
+        QCOMPARE(platform().helpCalls.back(), QStringLiteral("3:Feiertage"));
+    }
+
     void emptyRuleTableClosesTheEditor()
     {
         ctx().db.executeRaw(QStringLiteral("DELETE FROM t_FeierTage"));
