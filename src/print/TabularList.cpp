@@ -81,10 +81,13 @@ void TabularList::draw(DrawTarget& t, PageGeometry& g)
     // Layout, at every drawing: the column check, parts, rows per page, pages.
     paging_.emplace(pagingFor(g.pageWidth / zoom, g.pageHeight / zoom));
     const TablePaging& p = *paging_;
-    if (p.columnTooWide() && !(t.isPrinter() && warnedWhilePrinting_)) {
-        if (t.isPrinter()) warnedWhilePrinting_ = true;
+    const bool quiet = t.isPrinter() ? warnedWhilePrinting_ : quietScreenDraw_;
+    if (t.isPrinter())
+        warnedWhilePrinting_ = warnedWhilePrinting_ || p.columnTooWide();
+    else
+        quietScreenDraw_ = false;
+    if (p.columnTooWide() && !quiet)
         ctx_.platform.message(QString::fromUtf8(kMsgColumnTooWide), MsgButtons::Ok, MsgIcon::Information);
-    }
     if (currentPart_ < 1 || currentPart_ > p.partCount() || currentPage_ < 1 || currentPage_ > p.pageCount()) {
         currentPart_ = 1;
         currentPage_ = 1;

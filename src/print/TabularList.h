@@ -34,8 +34,13 @@ public:
     // Measures the row height in the list's font.
     void load() override;
     void draw(DrawTarget& target, PageGeometry& geometry) override;
-    // Printing shows the column check message once for the whole print.
-    void prepareForPrint() override { warnedWhilePrinting_ = false; }
+    // Printing shows the column check message once for the whole print; the
+    // screen page drawn again after it does not repeat it.
+    void prepareForPrint() override
+    {
+        warnedWhilePrinting_ = false;
+        quietScreenDraw_ = true;
+    }
 
     bool usesPagingButtons() const override { return true; }
     bool page(PagingRow row, int index) override;
@@ -78,6 +83,7 @@ private:
     int currentPart_ = 1;
     std::optional<TablePaging> paging_;
     bool warnedWhilePrinting_ = false;
+    bool quietScreenDraw_ = false;
 };
 
 }  // namespace quorvan::print
