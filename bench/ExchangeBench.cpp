@@ -89,7 +89,7 @@ public:
         ctx.openDatabase();
         ctx.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ? WHERE ID = 0"),
                           {makePasswordHash(kBigSchoolPassword)});
-        ctx.scrambler.establishDataKey(Scrambler::hashText(kBigSchoolPassword));
+        ctx.scrambler.establishDataKey();
         ctx.closeDatabase();
         QFile f(run_.filePath(QStringLiteral("klassenliste.csv")));
         f.open(QIODevice::WriteOnly);

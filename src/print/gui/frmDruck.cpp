@@ -276,11 +276,18 @@ bool frmDruck::showMe(const QString& printType)
     return true;
 }
 
+void frmDruck::showMe(std::unique_ptr<Report> report)
+{
+    if (!report) return;
+    report_ = std::move(report);
+    showMe(report_->type());
+}
+
 ClassRegister* frmDruck::classRegister() const { return dynamic_cast<ClassRegister*>(report_.get()); }
 
 void frmDruck::setUpForType()
 {
-    report_ = makeReport(ctx_, type_);
+    if (!report_ || report_->type() != type_) report_ = makeReport(ctx_, type_);
     const PageFont font = report_ ? report_->pageFont() : PageFont{};
     setDesignFont(picDruck_, font.points, font.bold);
     const bool reg = type_ == PrintType::Klassenbuch;
@@ -384,6 +391,18 @@ void frmDruck::drawPage()
     picDruck_->setPage(page);
     ++pageDraws_;
     syncDayLabels();
+    syncPagingButtons();
+}
+
+void frmDruck::syncPagingButtons()
+{
+    if (!report_ || !report_->usesPagingButtons()) return;
+    for (int i = 0; i < 4; ++i) {
+        btnJM_[i]->setEnabled(report_->pagingEnabled(PagingRow::JM, i));
+        btnNamen_[i]->setEnabled(report_->pagingEnabled(PagingRow::Namen, i));
+    }
+    const QString label = report_->pageLabel();
+    if (!label.isEmpty()) btnJM_[4]->setText(label);
 }
 
 QPixmap frmDruck::pageBitmap() const { return picDruck_->page(); }

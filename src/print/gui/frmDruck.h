@@ -70,6 +70,8 @@ public:
     void showMe(PrintType type);
     // The print type as text ("Klassenbuch", any letter case); false for an unknown text.
     bool showMe(const QString& printType);
+    // ShowMe with the report already made by its opener (which handed it its subject).
+    void showMe(std::unique_ptr<Report> report);
 
     PrintType printType() const { return type_; }
     Report* report() const { return report_.get(); }
@@ -126,6 +128,7 @@ private:
     void zoomLostFocus();
     void orientationChosen(int index);
     void pagingClicked(PagingRow row, int index);
+    void syncPagingButtons();
     void printAllPages(DrawTarget& target, PageGeometry& geometry);
     bool fittedZoom() const;
 
