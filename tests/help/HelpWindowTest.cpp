@@ -164,7 +164,7 @@ void HelpWindowTest::f1InDialogsOpensTheirTopics()
     OwnedStick owned;
     AppContext ctx(owned.stick.dir(), QStringLiteral("quorvan"), platform);
     ctx.openDatabase();
-    ctx.scrambler.establishDataKey(Scrambler::hashText(kPassword));
+    ctx.scrambler.establishDataKey();
 
     ctx.handOver.selectedPupilId = owned.pupilId;
     ctx.handOver.presetAbsenceDate = QDate(2024, 3, 14);
