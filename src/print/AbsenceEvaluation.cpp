@@ -1,0 +1,177 @@
+#include "print/AbsenceEvaluation.h"
+
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
+#include "print/DrawTarget.h"
+#include "print/LessonsHeldOnDay.h"
+#include "print/TextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace quorvan::print {
+
+namespace {
+
+const QColor kBand(210, 210, 212);
+
+QString wholeNumber(double v) { return QString::number(std::llround(v)); }
+
+}  // namespace
+
+QStringList EvaluationRow::valueTexts() const
+{
+    return {wholeNumber(total),         wholeNumber(unexcused),      wholeNumber(excused()),
+            wholeNumber(total / 60.0),  wholeNumber(unexcused / 60.0), wholeNumber(total / 45.0),
+            wholeNumber(unexcused / 45.0), QString::number(lateCount)};
+}
+
+AbsenceEvaluation::AbsenceEvaluation(AppContext& ctx, const EvaluationScope& scope, const DateRange& period)
+    : ctx_(ctx), scope_(scope), period_(period)
+{
+}
+
+void AbsenceEvaluation::compute()
+{
+    const QString scopeText = scope_.scopeText(ctx_);
+    title_ = scopeText + QStringLiteral("    Fehlzeitenauswertung");
+    periodLine_ = QStringLiteral("Auswertungszeitraum: ") + dayText(period_.from) + QStringLiteral(" - ") +
+                  dayText(period_.to) + QStringLiteral("    Stand: ") +
+                  ctx_.platform.currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+
+    rows_.clear();
+    std::unordered_map<int, size_t> index;
+    for (const auto& n : readNameList(ctx_.db, ctx_.scrambler, Tables::Schueler, scope_.pupilCondition())) {
+        EvaluationRow r;
+        r.pupilId = n.id;
+        r.name = n.caption;
+        index.emplace(n.id, rows_.size());
+        rows_.push_back(std::move(r));
+    }
+    if (rows_.empty() || !period_.isValid()) return;
+
+    // All absences of the group in one read. Only records whose reason of the
+    // late arrival exists count, as the join with the reasons has it.
+    QString sql = QString::fromUtf8(
+                      "SELECT A.SchülerID, A.Datum, A.Gefehlt, A.AnfAnzahl, A.AnfStd, A.AnfEntschuldigt, A.EndAnzahl, "
+                      "A.EndStd, A.EndEntschuldigt, S.KlassenID FROM t_Gefehlt A, t_FehlGrund B, t_Schüler S "
+                      "WHERE A.AnfFehlGrundID = B.ID AND A.SchülerID = S.ID AND A.Datum >= ") +
+                  sqlDateLiteral(period_.from) + QStringLiteral(" AND A.Datum <= ") + sqlDateLiteral(period_.to);
+    if (!scope_.pupilField().isEmpty())
+        sql += QStringLiteral(" AND S.") + scope_.pupilField() + QStringLiteral(" = ") + QString::number(scope_.id);
+    Recordset rs(ctx_.db, sql);
+    LessonsHeldOnDay lessons(ctx_);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const auto it = index.find(rs.value(0).toInt());
+        if (it == index.end()) continue;
+        EvaluationRow& r = rows_[it->second];
+        if (rs.value(2).toInt() != 0) {
+            const double m = lessons.ofClass(rs.value(1).toDate(), rs.value(9).toInt()) * 45.0;
+            r.total += m;
+            if (rs.value(5).toInt() == 0) r.unexcused += m;
+            continue;
+        }
+        const qint64 anf = rs.value(3).toLongLong();
+        const double a = double(rs.value(4).toInt() != 0 ? anf * 45 : anf);
+        r.total += a;
+        if (rs.value(5).toInt() == 0) r.unexcused += a;
+        if (a > 0) ++r.lateCount;
+        const qint64 end = rs.value(6).toLongLong();
+        const double e = double(rs.value(7).toInt() != 0 ? end * 45 : end);
+        r.total += e;
+        if (rs.value(8).toInt() == 0) r.unexcused += e;
+    }
+}
+
+EvaluationLayout AbsenceEvaluation::layout(int pupils, double tableHeight, double lineHeight)
+{
+    EvaluationLayout l;
+    l.rowHeight = tableHeight / (pupils > 17 ? pupils + 2 : 20);
+    l.pupilsPerPage = pupils;
+    if (l.rowHeight >= lineHeight || lineHeight <= 0) return l;
+    const int rows = std::max(3, int(std::floor(tableHeight / lineHeight + 1e-9)));
+    l.rowHeight = tableHeight / rows;
+    l.pupilsPerPage = rows - 2;
+    l.pages = (pupils + l.pupilsPerPage - 1) / l.pupilsPerPage;
+    return l;
+}
+
+void AbsenceEvaluation::draw(DrawTarget& t, PageGeometry& g)
+{
+    const double z = g.zoom;
+    const double px = t.pixel();
+    const double right = g.pageWidth - g.marginRight;
+    const double bottom = g.pageHeight - g.marginBottom;
+    const double tableHeight = bottom - g.marginTop;
+
+    // Page breaks from the page font at zoom 1, so that every zoom and the
+    // printer break alike.
+    const double lineHeight = TextMetrics::lineHeight(t.fontName(), t.fontSize() / z, true);
+    const EvaluationLayout l = layout(int(rows_.size()), tableHeight / z, lineHeight);
+    setPageCount(l.pages);
+    const double rh = l.rowHeight * z;
+    g.rowHeight = rh;
+    g.columnWidth = (right - g.marginLeft) / 12.0;
+    const double cw = g.columnWidth;
+
+    // The grid: the two heading rows as a band, row lines, the name field over
+    // columns 1 to 4 and eight value columns.
+    t.fillRect(QRectF(QPointF(g.marginLeft, g.marginTop), QPointF(right, g.marginTop + 2 * rh)), kBand);
+    const double top = std::round(g.marginTop);
+    const double step = std::max(1.0, std::round(rh));
+    for (double y = top; y <= bottom - 100 * z; y += step) t.line(g.marginLeft, y, right, y);
+    const double left = std::round(g.marginLeft);
+    const double colStep = std::max(1.0, std::round(cw));
+    for (int k = 0; left + k * colStep <= right - 100 * z; k = (k == 0 ? 4 : k + 1))
+        t.line(left + k * colStep, g.marginTop + rh, left + k * colStep, bottom);
+    t.rectangle(QRectF(QPointF(g.marginLeft, g.marginTop), QPointF(right, bottom)));
+
+    enum class Align { Left, Right, Centre };
+    // field 0: the name field; 1 ... 8: the value fields.
+    auto cell = [&](int row, int field, Align align, const QString& text) {
+        const double x = field == 0 ? g.marginLeft : g.marginLeft + (3 + field) * cw;
+        const double w = field == 0 ? 2 * cw : cw;
+        const double tw = t.textWidth(text);
+        double at = x + 3 * px;
+        if (align == Align::Right) at = x + w - tw - 3 * px;
+        if (align == Align::Centre) at = x + (w - tw) / 2.0;
+        t.moveTo(at, g.marginTop + row * rh + (rh - t.textHeight(text)) / 2.0);
+        t.print(text);
+    };
+
+    cell(0, 0, Align::Left, title_);
+    if (l.pages > 1) {
+        const QString label = pageLabel();
+        t.moveTo(right - t.textWidth(label) - 3 * px, g.marginTop + (rh - t.textHeight(label)) / 2.0);
+        t.print(label);
+    }
+    cell(1, 0, Align::Left, fitText(t, QStringLiteral("Name, Vorname"), 4 * cw));
+    static const char* const kHeadings[] = {"G/Min", "U/Min", "E/Min", "G/h60", "U/h60", "G/h45", "U/h45", "V"};
+    for (int k = 0; k < 8; ++k) cell(1, k + 1, Align::Centre, QLatin1String(kHeadings[k]));
+
+    const int first = (currentPage() - 1) * l.pupilsPerPage;
+    const int last = std::min(int(rows_.size()), first + l.pupilsPerPage);
+    for (int i = first; i < last; ++i) {
+        const EvaluationRow& r = rows_[size_t(i)];
+        const int row = i - first + 2;
+        cell(row, 0, Align::Left, fitText(t, r.name, 4 * cw));
+        const QStringList values = r.valueTexts();
+        for (int k = 0; k < 8; ++k) cell(row, k + 1, Align::Right, values[k]);
+    }
+
+    // The period line in the top margin, the legend under the table.
+    t.moveTo(g.marginLeft, g.marginTop - rh);
+    t.print(periodLine_);
+    const bool bold = t.bold();
+    const double size = t.fontSize();
+    t.setBold(false);
+    t.setFontSize(size * 2.0 / 3.0);
+    t.moveTo(g.marginLeft, bottom + 0.3 * rh);
+    t.print(QLatin1String(kEvaluationLegend));
+    t.setFontSize(size);
+    t.setBold(bold);
+}
+
+}  // namespace quorvan::print
