@@ -135,6 +135,23 @@ std::vector<QString> AbsenceListing::lines(const std::vector<ListingEntry>& entr
     return out;
 }
 
+AbsenceListing::PageSpans AbsenceListing::paginate(const std::vector<QString>& lines, int firstCapacity,
+                                                    int nextCapacity)
+{
+    PageSpans pages;
+    size_t i = 0;
+    do {
+        const int capacity = std::max(1, pages.empty() ? firstCapacity : nextCapacity);
+        if (!pages.empty())
+            while (i < lines.size() && lines[i].isEmpty()) ++i;
+        if (!pages.empty() && i >= lines.size()) break;
+        const size_t end = std::min(lines.size(), i + size_t(capacity));
+        pages.emplace_back(i, end);
+        i = end;
+    } while (i < lines.size());
+    return pages;
+}
+
 void AbsenceListing::draw(DrawTarget& t, PageGeometry& g)
 {
     const double z = g.zoom;
@@ -154,17 +171,7 @@ void AbsenceListing::draw(DrawTarget& t, PageGeometry& g)
     const int firstCapacity = std::max(1, int(std::floor((bottom - firstStart) / line + 1e-6)));
     const int nextCapacity = std::max(1, int(std::floor((bottom - nextStart) / line + 1e-6)));
 
-    // The lines of each page; an empty line does not begin a page.
-    std::vector<std::pair<size_t, size_t>> pages;  // first line, end
-    size_t i = 0;
-    do {
-        const int capacity = pages.empty() ? firstCapacity : nextCapacity;
-        if (!pages.empty())
-            while (i < text.size() && text[i].isEmpty()) ++i;
-        const size_t end = std::min(text.size(), i + size_t(capacity));
-        pages.emplace_back(i, end);
-        i = end;
-    } while (i < text.size());
+    const PageSpans pages = paginate(text, firstCapacity, nextCapacity);
     setPageCount(int(pages.size()));
     const int page = currentPage();
 

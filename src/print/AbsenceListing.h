@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace quorvan {
@@ -71,6 +72,11 @@ public:
     // template that is empty after trimming, or a reason without templates, gives
     // no line.
     std::vector<QString> lines(const std::vector<ListingEntry>& entries) const;
+
+    // The lines of each page (first line, end) for the capacities of the first and
+    // of every further page; an empty line does not begin a page.
+    using PageSpans = std::vector<std::pair<size_t, size_t>>;
+    static PageSpans paginate(const std::vector<QString>& lines, int firstCapacity, int nextCapacity);
 
 private:
     AppContext& ctx_;

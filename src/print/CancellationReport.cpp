@@ -114,7 +114,7 @@ QString CancellationReport::oneDecimal(qint64 num, qint64 den)
     const bool negative = num < 0;
     const qint64 tenths = (2 * 10 * (negative ? -num : num) + den) / (2 * den);
     const QLocale locale;
-    QString out = locale.toString(tenths / 10) + locale.decimalPoint() + QString::number(tenths % 10);
+    QString out = QString::number(tenths / 10) + locale.decimalPoint() + QString::number(tenths % 10);
     if (negative && tenths != 0) out.prepend(locale.negativeSign());
     return out;
 }
@@ -155,6 +155,22 @@ std::vector<std::pair<QString, QString>> CancellationReport::summaryTexts(const 
     return out;
 }
 
+CancellationReport::PageSpans CancellationReport::paginate(size_t rows, size_t blockSize, int perPage)
+{
+    const size_t capacity = size_t(std::max(1, perPage));
+    PageSpans pages;
+    size_t i = 0;
+    while (true) {
+        const size_t end = std::min(rows, i + capacity);
+        pages.emplace_back(i, end);
+        i = end;
+        if (i < rows) continue;
+        const size_t used = end - pages.back().first;
+        if (used > 0 && used + blockSize > capacity) pages.emplace_back(rows, rows);
+        return pages;
+    }
+}
+
 void CancellationReport::draw(DrawTarget& t, PageGeometry& g)
 {
     const double z = g.zoom;
@@ -175,17 +191,7 @@ void CancellationReport::draw(DrawTarget& t, PageGeometry& g)
 
     // Rows that fit under the two heading rows; the summary block stays together.
     const int perPage = std::max(1, int(std::floor((bottom - g.marginTop) / rh + 1e-6)) - 2);
-    std::vector<std::pair<size_t, size_t>> pages;  // rows of the body on each page
-    size_t i = 0;
-    while (true) {
-        const size_t end = std::min(n, i + size_t(perPage));
-        pages.emplace_back(i, end);
-        i = end;
-        if (i < n) continue;
-        const size_t used = pages.back().second - pages.back().first;
-        if (used > 0 && used + block.size() > size_t(perPage)) pages.emplace_back(n, n);
-        break;
-    }
+    const PageSpans pages = paginate(n, block.size(), perPage);
     setPageCount(int(pages.size()));
     const auto [from, end] = pages[size_t(currentPage() - 1)];
     std::vector<std::pair<QString, QString>> shown(body.begin() + long(from), body.begin() + long(end));

@@ -70,6 +70,12 @@ public:
     // anything was planned the percentages and the free days (first column empty).
     std::vector<std::pair<QString, QString>> summaryTexts(const CancellationSummary& s) const;
 
+    // The body rows of each page (first, end) when perPage rows fit under the
+    // heading rows: the cancellation rows, then the summary block of blockSize
+    // rows kept together, on a page of its own when it does not fit after them.
+    using PageSpans = std::vector<std::pair<size_t, size_t>>;
+    static PageSpans paginate(size_t rows, size_t blockSize, int perPage);
+
     // A quotient num / den with one decimal, halves away from zero, in the
     // system's decimal sign ("0.0").
     static QString oneDecimal(qint64 num, qint64 den);
