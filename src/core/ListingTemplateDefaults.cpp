@@ -15,9 +15,9 @@ std::array<QString, 3> ListingTemplateDefaults::textsFor(const QString& reasonNa
 {
     const QString name = reasonName.trimmed();
     return {name + QStringLiteral(" (#VonDate - #BisDate)"),
-            QStringLiteral("      #Date:  #Min Minuten (#STD45 Unterrichtsstunden)  #Text"),
+            QStringLiteral("      #Date:  #Min Min. = #STD45 Std.   #Text"),
             QStringLiteral("      Summe ") + name +
-                QStringLiteral(": #Anz Fehlzeit(en), #Min Minuten = #STD45 Unterrichtsstunden")};
+                QStringLiteral(": #Anz Fehlzeit(en), #Min Minuten = #STD45 Unterrichtsstunde(n)")};
 }
 
 bool ListingTemplateDefaults::missing(Database& db)

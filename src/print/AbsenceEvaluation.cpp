@@ -17,6 +17,9 @@ namespace {
 
 const QColor kBand(210, 210, 212);
 
+// The lowest row: a line of the page font and a quarter of it.
+constexpr double kRowPerLine = 1.25;
+
 QString wholeNumber(double v) { return QString::number(std::llround(v)); }
 
 }  // namespace
@@ -85,13 +88,13 @@ void AbsenceEvaluation::compute()
     }
 }
 
-EvaluationLayout AbsenceEvaluation::layout(int pupils, double tableHeight, double lineHeight)
+EvaluationLayout AbsenceEvaluation::layout(int pupils, double tableHeight, double minRowHeight)
 {
     EvaluationLayout l;
     l.rowHeight = tableHeight / (pupils > 17 ? pupils + 2 : 20);
     l.pupilsPerPage = pupils;
-    if (l.rowHeight >= lineHeight || lineHeight <= 0) return l;
-    const int rows = std::max(3, int(std::floor(tableHeight / lineHeight + 1e-9)));
+    if (l.rowHeight >= minRowHeight || minRowHeight <= 0) return l;
+    const int rows = std::max(3, int(std::floor(tableHeight / minRowHeight + 1e-9)));
     l.rowHeight = tableHeight / rows;
     l.pupilsPerPage = rows - 2;
     l.pages = (pupils + l.pupilsPerPage - 1) / l.pupilsPerPage;
@@ -107,9 +110,9 @@ void AbsenceEvaluation::draw(DrawTarget& t, PageGeometry& g)
     const double tableHeight = bottom - g.marginTop;
 
     // Page breaks from the page font at zoom 1, so that every zoom and the
-    // printer break alike.
-    const double lineHeight = TextMetrics::lineHeight(t.fontName(), t.fontSize() / z, true);
-    const EvaluationLayout l = layout(int(rows_.size()), tableHeight / z, lineHeight);
+    // printer break alike; a row keeps a little air around its line.
+    const double minRow = kRowPerLine * TextMetrics::lineHeight(t.fontName(), t.fontSize() / z, true);
+    const EvaluationLayout l = layout(int(rows_.size()), tableHeight / z, minRow);
     setPageCount(l.pages);
     const double rh = l.rowHeight * z;
     g.rowHeight = rh;
@@ -169,7 +172,7 @@ void AbsenceEvaluation::draw(DrawTarget& t, PageGeometry& g)
     t.setBold(false);
     t.setFontSize(size * 2.0 / 3.0);
     t.moveTo(g.marginLeft, bottom + 0.3 * rh);
-    t.print(QLatin1String(kEvaluationLegend));
+    t.print(QString::fromUtf8(kEvaluationLegend));
     t.setFontSize(size);
     t.setBold(bold);
 }

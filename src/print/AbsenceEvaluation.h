@@ -6,9 +6,10 @@
 // minutes, the totals divided by 60 and by 45, and the number of late arrivals.
 //
 // The rows are computed once when the preview loads (FZDruckAuswertung after
-// the period dialog); redrawing only draws them. The page is the table of the
-// Part's one-page layout; when its rows would be lower than a line of text, the
-// table continues on further pages, each repeating the two heading rows.
+// the period dialog); redrawing only draws them. The page is one table whose
+// rows share the page's height; when they would be lower than a line of text
+// (with a little air), the table continues on further pages, each repeating
+// the two heading rows.
 
 #include "print/DateRange.h"
 #include "print/EvaluationScope.h"
@@ -71,11 +72,12 @@ public:
     // "Auswertungszeitraum: dd.mm.yyyy - dd.mm.yyyy    Stand: dd.mm.yyyy hh:nn".
     const QString& periodLine() const { return periodLine_; }
 
-    // The Part's row height (the table height over N + 2 rows, over 20 rows for
-    // up to 17 pupils) while it is at least the line height; otherwise as many
-    // rows of at least a line as fit, the heading rows repeated on every page.
-    // All lengths in the same unit.
-    static EvaluationLayout layout(int pupils, double tableHeight, double lineHeight);
+    // The one-page rows (the table height over N + 2 rows, over 20 rows for up
+    // to 17 pupils) while they are at least minRowHeight high; otherwise as many
+    // rows of at least that height as fit, the two heading rows repeated on
+    // every page. All lengths in the same unit. The drawing asks for rows of a
+    // line of the page font and a quarter.
+    static EvaluationLayout layout(int pupils, double tableHeight, double minRowHeight);
 
 private:
     AppContext& ctx_;

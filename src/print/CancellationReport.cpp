@@ -122,7 +122,7 @@ QString CancellationReport::oneDecimal(qint64 num, qint64 den)
 std::pair<QString, QString> CancellationReport::rowTexts(const CancellationRow& row)
 {
     QString second = row.name + QStringLiteral(" / ") + row.text;
-    if (!row.regularDay) second += QString::fromUtf8(kNotCounted);
+    if (!row.regularDay) second.prepend(QString::fromUtf8(kNotCountedMark));
     return {dayText(row.date) + QStringLiteral(" / ") + QString::number(row.minutes),
             second};
 }
@@ -152,6 +152,8 @@ std::vector<std::pair<QString, QString>> CancellationReport::summaryTexts(const 
         out.emplace_back(QString(), QStringLiteral("Generelle freie Tage, die in die Unterrichtszeit fallen: ") +
                                         QString::number(s.freeDays));
     }
+    if (std::any_of(s.rows.begin(), s.rows.end(), [](const CancellationRow& r) { return !r.regularDay; }))
+        out.emplace_back(QString(), QString::fromUtf8(kNotCountedNote));
     return out;
 }
 

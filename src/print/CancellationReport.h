@@ -43,7 +43,10 @@ struct CancellationSummary {
     qint64 held() const { return planned - cancelled; }
 };
 
-inline constexpr const char* kNotCounted = " (kein regulärer Schultag, nicht mitgezählt)";
+// Rows on days that are no regular school days begin with the mark, explained under the sums.
+inline constexpr const char* kNotCountedMark = "* ";
+inline constexpr const char* kNotCountedNote =
+    "* kein regulärer Schultag (Feiertag oder allgemein frei): nicht mitgezählt";
 
 class CancellationReport : public PagedReport {
 public:
@@ -67,7 +70,8 @@ public:
     // The texts of a cancellation row: date / minutes, description / text.
     static std::pair<QString, QString> rowTexts(const CancellationRow& row);
     // The summary rows under the empty row: weekdays, minutes, lessons, and while
-    // anything was planned the percentages and the free days (first column empty).
+    // anything was planned the percentages and the free days (first column empty);
+    // the note on marked rows when there are such.
     std::vector<std::pair<QString, QString>> summaryTexts(const CancellationSummary& s) const;
 
     // The body rows of each page (first, end) when perPage rows fit under the

@@ -16,7 +16,6 @@ public:
     int pageCount() const override { return pageCount_; }
     int currentPage() const override { return currentPage_; }
     void setPosition(int page, int /*part*/) override { currentPage_ = page; }
-    void prepareForPrint() override { currentPage_ = 1; }
 
     // "Seite n von m".
     QString pageLabel() const;

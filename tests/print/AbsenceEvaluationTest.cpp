@@ -175,7 +175,7 @@ TEST_F(AbsenceEvaluationTest, ScopesSelectTheirPupilsAndTitles)
 
 TEST_F(AbsenceEvaluationTest, OnePageWhileRowsAreALineHighThenPagesRepeatingTheHeadings)
 {
-    // The Part's rows: 17 pupils 1/20 of the table, 30 pupils 1/32.
+    // One page: 17 pupils take 1/20 of the table each, 30 pupils 1/32.
     EXPECT_DOUBLE_EQ(AbsenceEvaluation::layout(17, 14838, 276).rowHeight, 14838 / 20.0);
     EXPECT_DOUBLE_EQ(AbsenceEvaluation::layout(30, 14838, 276).rowHeight, 14838 / 32.0);
     EXPECT_EQ(AbsenceEvaluation::layout(0, 14838, 276).pages, 1);

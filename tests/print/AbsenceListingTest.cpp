@@ -110,8 +110,8 @@ TEST_F(AbsenceListingTest, TemplatesOfANewDatabaseAreStoredAndReadBack)
     wholeDay(pupil, QDate(2024, 3, 8), true, Krankheit, QStringLiteral("Grippe"));
     EXPECT_EQ(printed(*l), (std::vector<QString>{
                                "Krankheit (01.03.2024 - 31.03.2024)",
-                               "      08.03.2024:  270 Minuten (6 Unterrichtsstunden)  Grippe",
-                               "      Summe Krankheit: 1 Fehlzeit(en), 270 Minuten = 6 Unterrichtsstunden"}));
+                               "      08.03.2024:  270 Min. = 6 Std.   Grippe",
+                               "      Summe Krankheit: 1 Fehlzeit(en), 270 Minuten = 6 Unterrichtsstunde(n)"}));
 
     // Storing writes what changed, in one go; nothing when nothing changed.
     auto logRows = [&] { return Recordset(ctx().db, QStringLiteral("SELECT * FROM t_LOG")).recordCount(); };

@@ -106,10 +106,15 @@ TEST_F(CancellationReportTest, RowsAndSumsForFreeDaysHolidaysAndWholeWeeks)
         EXPECT_EQ(s.cancelled, c.cancelled);
         EXPECT_EQ(s.freeDays, c.freeDays);
         EXPECT_GE(s.held(), 0);
-        EXPECT_EQ(r->summaryTexts(s).size(), c.planned > 0 ? 5u : 3u);
-        for (const auto& row : s.rows)
-            EXPECT_EQ(CancellationReport::rowTexts(row).second.endsWith(QString::fromUtf8(print::kNotCounted)),
+        bool marked = false;
+        for (const auto& row : s.rows) {
+            EXPECT_EQ(CancellationReport::rowTexts(row).second.startsWith(QString::fromUtf8(print::kNotCountedMark)),
                       !row.regularDay);
+            marked = marked || !row.regularDay;
+        }
+        const auto summary = r->summaryTexts(s);
+        EXPECT_EQ(summary.size(), (c.planned > 0 ? 5u : 3u) + (marked ? 1u : 0u));
+        EXPECT_EQ(summary.back().second == QString::fromUtf8(print::kNotCountedNote), marked);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "print/ListingPlaceholders.h"
 #include "print/ListingTemplates.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvan::print {
@@ -65,11 +66,11 @@ ListingSettingsFrame::ListingSettingsFrame(QWidget* parent)
     list1_ = new QListWidget(this);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->addItems(ListingPlaceholders::listLines());
-    list1_->setToolTip(QString::fromUtf8("Doppelklick: die Angabe in das zuletzt bearbeitete Textfeld einfügen"));
+    list1_->setToolTip(QString::fromUtf8("Doppelklick oder Eingabetaste: die Angabe in das zuletzt bearbeitete Textfeld einfügen"));
     list1_->setAccessibleName(caption->text());
     caption->setBuddy(list1_);
     connect(list1_, &QListWidget::itemDoubleClicked, this, &ListingSettingsFrame::insertPlaceholder);
-    connect(list1_, &QListWidget::itemActivated, this, &ListingSettingsFrame::insertPlaceholder);
+    list1_->installEventFilter(this);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(label3_);
@@ -88,6 +89,8 @@ ListingSettingsFrame::ListingSettingsFrame(QWidget* parent)
 
 void ListingSettingsFrame::setTemplates(ListingTemplates* templates)
 {
+    // Shown again for the same templates, the frame keeps the reason chosen before.
+    const int keep = templates == templates_ && lv_->currentItem() ? lv_->indexOfTopLevelItem(lv_->currentItem()) : 0;
     templates_ = templates;
     filling_ = true;
     lv_->clear();
@@ -99,7 +102,7 @@ void ListingSettingsFrame::setTemplates(ListingTemplates* templates)
             new QTreeWidgetItem(lv_, {r.reasonName, r.texts[0], r.texts[1], r.texts[2]});
     }
     filling_ = false;
-    if (lv_->topLevelItemCount() > 0) lv_->setCurrentItem(lv_->topLevelItem(0));
+    if (lv_->topLevelItemCount() > 0) lv_->setCurrentItem(lv_->topLevelItem(std::min(keep, lv_->topLevelItemCount() - 1)));
     rowSelected();
 }
 
@@ -136,6 +139,13 @@ void ListingSettingsFrame::textEdited(int kind)
 
 bool ListingSettingsFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == list1_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list1_->currentItem()) {
+            insertPlaceholder(list1_->currentItem());
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn)
         for (int i = 0; i < 3; ++i)
             if (watched == text1_[i]) lastText_ = i;

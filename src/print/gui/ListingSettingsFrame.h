@@ -24,7 +24,8 @@ class ListingSettingsFrame : public QGroupBox {
 public:
     explicit ListingSettingsFrame(QWidget* parent = nullptr);
 
-    // Shows the rows of the templates (the first one selected) at their column widths.
+    // Shows the rows of the templates at their column widths, the first one
+    // selected (the one chosen before when the same templates are shown again).
     void setTemplates(ListingTemplates* templates);
     // Puts the column widths as shown (in twips) into the templates.
     void takeColumnWidths();
