@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
-#include "core/Recordset.h"
+#include "core/Database.h"
 #include "print/DrawTarget.h"
 #include "print/LessonsHeldOnDay.h"
 #include "print/TextMetrics.h"
@@ -55,36 +55,54 @@ void AbsenceEvaluation::compute()
     }
     if (rows_.empty() || !period_.isValid()) return;
 
-    // All absences of the group in one read. Only records whose reason of the
-    // late arrival exists count, as the join with the reasons has it.
+    // All absences of the group in one read. A record counts once for every
+    // reason whose ID is its late arrival's reason, as a join with the reasons
+    // gives it: records whose reason does not exist are not counted.
+    std::unordered_map<qint64, int> reasons;
+    {
+        Statement r = ctx_.db.prepare(QStringLiteral("SELECT ID FROM t_FehlGrund WHERE ID IS NOT NULL"));
+        while (r.step()) ++reasons[r.columnInt(0)];
+    }
     QString sql = QString::fromUtf8(
-                      "SELECT A.SchülerID, A.Datum, A.Gefehlt, A.AnfAnzahl, A.AnfStd, A.AnfEntschuldigt, A.EndAnzahl, "
-                      "A.EndStd, A.EndEntschuldigt, S.KlassenID FROM t_Gefehlt A, t_FehlGrund B, t_Schüler S "
-                      "WHERE A.AnfFehlGrundID = B.ID AND A.SchülerID = S.ID AND A.Datum >= ") +
-                  sqlDateLiteral(period_.from) + QStringLiteral(" AND A.Datum <= ") + sqlDateLiteral(period_.to);
+        "SELECT \"SchülerID\", Datum, Gefehlt, AnfAnzahl, AnfStd, AnfEntschuldigt, EndAnzahl, EndStd, "
+        "EndEntschuldigt, AnfFehlGrundID FROM t_Gefehlt WHERE Datum >= ?1 AND Datum <= ?2");
     if (!scope_.pupilField().isEmpty())
-        sql += QStringLiteral(" AND S.") + scope_.pupilField() + QStringLiteral(" = ") + QString::number(scope_.id);
-    Recordset rs(ctx_.db, sql);
+        sql += QString::fromUtf8(" AND \"SchülerID\" IN (SELECT ID FROM \"t_Schüler\" WHERE ") + scope_.pupilField() +
+               QStringLiteral(" = ?3)");
+    Statement st = ctx_.db.prepare(sql);
+    st.bind(1, storedDateText(QDateTime(period_.from, QTime(0, 0))));
+    st.bind(2, storedDateText(QDateTime(period_.to, QTime(0, 0))));
+    if (!scope_.pupilField().isEmpty()) st.bind(3, scope_.id);
     LessonsHeldOnDay lessons(ctx_);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const auto it = index.find(rs.value(0).toInt());
+    lessons.loadPupils(scope_.pupilCondition());
+    QDate day;
+    QTime time;
+    while (st.step()) {
+        if (st.columnIsNull(9)) continue;
+        const auto reason = reasons.find(st.columnInt(9));
+        if (reason == reasons.end()) continue;
+        const int times = reason->second;
+        const int pupil = int(st.columnInt(0));
+        const auto it = index.find(pupil);
         if (it == index.end()) continue;
         EvaluationRow& r = rows_[it->second];
-        if (rs.value(2).toInt() != 0) {
-            const double m = lessons.ofClass(rs.value(1).toDate(), rs.value(9).toInt()) * 45.0;
+        if (st.columnInt(2) != 0) {
+            // A whole day: the lessons of the pupil's class on that day.
+            if (!parseStoredDate(st.columnText(1), &day, &time)) day = QDate();
+            const double m = lessons(day, pupil) * 45.0 * times;
             r.total += m;
-            if (rs.value(5).toInt() == 0) r.unexcused += m;
+            if (st.columnInt(5) == 0) r.unexcused += m;
             continue;
         }
-        const qint64 anf = rs.value(3).toLongLong();
-        const double a = double(rs.value(4).toInt() != 0 ? anf * 45 : anf);
-        r.total += a;
-        if (rs.value(5).toInt() == 0) r.unexcused += a;
-        if (a > 0) ++r.lateCount;
-        const qint64 end = rs.value(6).toLongLong();
-        const double e = double(rs.value(7).toInt() != 0 ? end * 45 : end);
-        r.total += e;
-        if (rs.value(8).toInt() == 0) r.unexcused += e;
+        const qint64 anf = st.columnInt(3);
+        const double a = double(st.columnInt(4) != 0 ? anf * 45 : anf);
+        r.total += a * times;
+        if (st.columnInt(5) == 0) r.unexcused += a * times;
+        if (a > 0) r.lateCount += times;
+        const qint64 end = st.columnInt(6);
+        const double e = double(st.columnInt(7) != 0 ? end * 45 : end);
+        r.total += e * times;
+        if (st.columnInt(8) == 0) r.unexcused += e * times;
     }
 }
 

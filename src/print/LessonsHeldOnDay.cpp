@@ -34,7 +34,8 @@ void LessonsHeldOnDay::loadEvents()
 {
     eventsLoaded_ = true;
     Recordset rs(ctx_.db, QStringLiteral("SELECT KlassenID, DatumVon, DatumBis, AnfAnzahl, AnfStd, EndAnzahl, EndStd "
-                                         "FROM t_Event ORDER BY ID"));
+                                         "FROM t_Event WHERE AnfAnzahl <> 0 OR EndAnzahl <> 0 ORDER BY ID"));
+    // Entries without amounts free the whole day and subtract nothing.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const int anf = rs.value(3).toInt();
         const int end = rs.value(5).toInt();
@@ -42,7 +43,7 @@ void LessonsHeldOnDay::loadEvents()
         c.from = rs.value(1).toDate();
         c.to = rs.value(2).toDate();
         c.minutes = (rs.value(4).toInt() == 1 ? anf * 45 : anf) + (rs.value(6).toInt() == 1 ? end * 45 : end);
-        if (c.minutes == 0) continue;  // frees the whole day or cancels nothing: subtracts nothing
+        if (c.minutes == 0) continue;  // cancels nothing
         const int classId = rs.value(0).toInt();
         if (classId == 0)
             general_.push_back(c);
@@ -65,6 +66,13 @@ int LessonsHeldOnDay::classOf(int pupilId)
     const int classId = rs.empty() ? 0 : rs.value(0).toInt();
     pupilClass_[pupilId] = classId;
     return classId;
+}
+
+void LessonsHeldOnDay::loadPupils(const QString& whereClause)
+{
+    Recordset rs(ctx_.db, QString::fromUtf8("SELECT ID, KlassenID FROM t_Schüler ") + whereClause);
+    // The first row of a pupil counts, as a lookup by ID finds it.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) pupilClass_.emplace(rs.value(0).toInt(), rs.value(1).toInt());
 }
 
 int LessonsHeldOnDay::cancelledMinutes(const std::vector<Cancellation>& list, const QDate& day) const

@@ -33,6 +33,9 @@ public:
     int ofClass(const QDate& day, int classId);
     // The pupil's KlassenID (0 when the pupil has none or does not exist).
     int classOf(int pupilId);
+    // Reads the classes of the pupils of a condition ("WHERE KlassenID = 3", ""
+    // for all) at once, for a report over many pupils.
+    void loadPupils(const QString& whereClause);
 
     // Timetable lessons of a class by weekday 1 = Sunday ... 7 = Saturday; nullptr
     // when the class does not exist.
