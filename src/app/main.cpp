@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "CommandLine.h"
 #include "QtPlatform.h"
 #include "ToolIcons.h"
 #include "Wiring.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // "quorvan bericht ...": a command without a window.
+    if (quorvan::CommandLine::wanted(argc, argv)) return quorvan::CommandLine::main(argc, argv);
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvan"));
     app.setWindowIcon(quorvan::appIcon());

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(w->dtPicker1()->date(), QDate(2024, 3, 15));
         QCOMPARE(w->txtAnzahlTage()->text(), QStringLiteral("11"));
         QVERIFY(w->dtPicker1()->isVisible() && w->btnUnterrichtsAusfall()->isVisible());
-        QVERIFY(!w->btnUnterrichtsAusfall()->isEnabled());
+        QVERIFY(w->btnUnterrichtsAusfall()->isEnabled());  // the cancellation report opens from here
         for (int i = 0; i < 4; ++i) QVERIFY(w->btnJM(i)->isVisible() && w->btnNamen(i)->isVisible());
         QVERIFY(!w->btnJM(4)->isVisible());
         QCOMPARE(w->btnButton(0)->toolTip(), QStringLiteral("Fenster schliessen"));

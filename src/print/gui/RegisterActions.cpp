@@ -9,6 +9,7 @@
 #include "CalendarOpeners.h"
 #include "ClassRegister.h"
 #include "DrawTarget.h"
+#include "print/gui/ReportOpeners.h"
 
 #include <QAction>
 #include <QLabel>
@@ -145,10 +146,9 @@ void frmDruck::openCancellationReport()
     auto* reg = classRegister();
     if (!reg) return;
     ctx_.handOver.selectedClassId = reg->classId();
-    ctx_.handOver.periodFrom = dtPicker1_->date();
-    ctx_.handOver.periodTo = dtPicker1_->date().addDays(31);
-    auto* preview = new frmDruck(ctx_, parentWidget());
-    preview->showMe(PrintType::Unterrichtsausfall);
+    // The period dialog opens on the register's days.
+    print::openCancellationReportFromRegister(ctx_, reg->classId(),
+                                              {dtPicker1_->date(), dtPicker1_->date().addDays(31)});
 }
 
 }  // namespace quorvan

@@ -7,6 +7,7 @@
 #include "Gui.h"
 #include "PrinterOps.h"
 #include "Reports.h"
+#include "print/ReportDocument.h"
 #include "ToolIcons.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorvan {
 
@@ -258,6 +260,7 @@ void frmDruck::placeControls()
     picContainer_->setGeometry(kContainerLeft, kContainerTop, cw, ch);
     hScroll1_->setGeometry(kContainerLeft, kContainerTop + ch, cw, kScrollBar);
     vScroll1_->setGeometry(kContainerLeft + cw, kContainerTop, kScrollBar, ch);
+    placeReportTools();
 }
 
 void frmDruck::showMe(PrintType type)
@@ -302,6 +305,7 @@ void frmDruck::setUpForType()
         btnNamen_[i]->setVisible(paging);
     }
     btnJM_[4]->setVisible(paging && type_ == PrintType::TabellarischeAuflistung);
+    setUpReportTools();
 }
 
 void frmDruck::showEvent(QShowEvent* e)
@@ -326,7 +330,12 @@ void frmDruck::firstActivation()
     baseFontSize_ = picDruck_->font().pointSizeF();
     baseBold_ = picDruck_->font().bold();
     setWindowTitle(printTypeText(type_));
-    if (report_) report_->load();
+    try {
+        if (report_) report_->load();
+    } catch (const DbError& e) {
+        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
+        report_.reset();
+    }
     if (auto* reg = classRegister()) dtPicker1_->setDate(reg->startDate());
 
     cmbSize_->clear();
@@ -386,7 +395,11 @@ void frmDruck::drawPage()
         target.setFontSize(baseFontSize_ * geometry_.zoom);
         target.setBold(geometry_.zoom >= 1.0);
         target.setLineWidth(1.7 * geometry_.zoom);
-        if (report_) report_->draw(target, geometry_);
+        try {
+            if (report_) report_->draw(target, geometry_);
+        } catch (const DbError& e) {
+            ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
+        }
     }
     picDruck_->setPage(page);
     ++pageDraws_;
@@ -403,6 +416,8 @@ void frmDruck::syncPagingButtons()
     }
     const QString label = report_->pageLabel();
     if (!label.isEmpty()) btnJM_[4]->setText(label);
+    // Reports that continue on further pages show their own page buttons and label.
+    updatePageButtons();
 }
 
 QPixmap frmDruck::pageBitmap() const { return picDruck_->page(); }
@@ -540,6 +555,7 @@ void frmDruck::printReport()
         redrawPage();
         return;
     }
+    std::optional<DbError> failure;
     {
         DrawTarget target(painter, printer->logicalDpiX() / 1440.0, printer);
         target.setFontName(picDruck_->font().family());
@@ -548,10 +564,18 @@ void frmDruck::printReport()
         target.setLineWidth(1.7);
         PageGeometry g;
         applyPageGeometry(g, printerPageSize(ctx_), 1.0);
-        if (type_ == PrintType::TabellarischeAuflistung)
+        // Every page of a report that continues; the others are one page.
+        try {
             printAllPages(target, g);
-        else if (report_)
-            report_->draw(target, g);
+        } catch (const DbError& e) {
+            failure = e;
+        }
+    }
+    if (failure) {
+        painter.end();
+        showPrinterError(ctx_.platform, failure->code(), failure->message());
+        redrawPage();
+        return;
     }
     if (!painter.end()) {
         showPrinterError(ctx_.platform, 482, QString::fromUtf8("Das Dokument konnte nicht abgeschlossen werden."));
@@ -565,20 +589,7 @@ void frmDruck::printReport()
 
 void frmDruck::printAllPages(DrawTarget& target, PageGeometry& geometry)
 {
-    if (!report_) return;
-    const int page = report_->currentPage();
-    const int part = report_->currentPart();
-    bool first = true;
-    for (int i = 1; i <= report_->pageCount(); ++i) {
-        for (int j = 1; j <= report_->partCount(); ++j) {
-            if (!first) target.newPage();
-            first = false;
-            report_->setPosition(i, j);
-            PageGeometry g = geometry;
-            report_->draw(target, g);
-        }
-    }
-    report_->setPosition(page, part);
+    if (report_) print::ReportDocument::drawAllPages(target, *report_, geometry);
 }
 
 }  // namespace quorvan

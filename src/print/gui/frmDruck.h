@@ -30,6 +30,10 @@ class AppContext;
 class ClassRegister;
 class DrawTarget;
 
+namespace print {
+class ListingSettingsFrame;
+}
+
 // picDruck: the white page, showing its kept bitmap.
 class PagePicture : public QWidget {
 public:
@@ -99,6 +103,8 @@ public:
     QLineEdit* txtAnzahlTage() const { return txtAnzahlTage_; }
     QToolButton* upDown1(bool up) const { return up ? upDownUp_ : upDownDown_; }
     QPushButton* btnUnterrichtsAusfall() const { return btnUnterrichtsAusfall_; }
+    // 0 close, 1 print; 2 and 3 the tool buttons of the absence listing ("Einstellungen",
+    // "Anzeige aktualisieren") and of the evaluation ("Anzeige aktualisieren").
     QPushButton* btnButton(int i) const { return btnButton_[i]; }
     QPushButton* btnJM(int i) const { return btnJM_[i]; }
     QPushButton* btnNamen(int i) const { return btnNamen_[i]; }
@@ -110,11 +116,14 @@ public:
     const std::vector<QLabel*>& dayLabels() const { return dayLabels_; }
     QMenu* mnuSchueler() const { return mnuSchueler_; }
     QMenu* mnuPopUp() const { return mnuPopUp_; }
+    // Frame1: the text settings of the absence listing (nullptr for other print types).
+    print::ListingSettingsFrame* frame1() const { return frame1_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -140,6 +149,16 @@ private:
     void eventEntryChosen(int mode);
     void changeDayCount(bool up);
     void openCancellationReport();
+
+    // The tool buttons and the settings frame of the period reports (ReportActions.cpp).
+    void setUpReportTools();
+    void placeReportTools();
+    void reportToolClicked(int index);
+    void showSettingsFrame(bool show);
+    // Stores the listing's texts and column widths; false after a message when that failed.
+    bool storeListingSettings();
+    // The page buttons of a report that continues on further pages.
+    void updatePageButtons();
 
     AppContext& ctx_;
     PrintType type_ = PrintType::Klassenbuch;
@@ -167,7 +186,7 @@ private:
     QToolButton* upDownUp_ = nullptr;
     QToolButton* upDownDown_ = nullptr;
     QPushButton* btnUnterrichtsAusfall_ = nullptr;
-    QPushButton* btnButton_[2] = {};
+    QPushButton* btnButton_[4] = {};
     QPushButton* btnJM_[5] = {};
     QPushButton* btnNamen_[4] = {};
     PageContainer* picContainer_ = nullptr;
@@ -177,6 +196,7 @@ private:
     std::vector<QLabel*> dayLabels_;
     QMenu* mnuSchueler_ = nullptr;
     QMenu* mnuPopUp_ = nullptr;
+    print::ListingSettingsFrame* frame1_ = nullptr;
 };
 
 }  // namespace quorvan
