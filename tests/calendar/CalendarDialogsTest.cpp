@@ -522,6 +522,128 @@ private Q_SLOTS:
         QCOMPARE(stick->platform.lastMessage(), QStringLiteral("Datumsfehler in der Datenbank"));
     }
 
+    void databaseErrorsAreShownAndTheInputStays()
+    {
+        // Each command against a database made to fail: a table renamed away, or a trigger
+        // refusing the write. The error is shown with its number and text; an open
+        // dialog stays open with the input as typed.
+        const QString refuse = QStringLiteral(
+            "CREATE TRIGGER stop_%1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, 'Stick entfernt'); END");
+        struct Case {
+            const char* name;
+            QString failure;  // SQL that breaks the database
+            std::function<void(CalendarDialogsTest&)> command;
+        };
+        auto refused = [&](const char* op, const char* table) {
+            return refuse.arg(QString::fromLatin1(op).toLower(), QLatin1String(op), QString::fromUtf8(table));
+        };
+        AbsenceInput stored;
+        stored.pupilId = pupil;
+        stored.day = kDay;
+        stored.anfAmountText = QStringLiteral("10");
+        QVERIFY(saveAbsence(ctx(), stored));
+        EventInput ev;
+        ev.description = QStringLiteral("Ferien");
+        QCOMPARE(saveNewEvents(ctx(), consecutiveRuns({kDay}), 0, ev), EventSaveResult::Saved);
+        registerCalendarOpeners(ctx());
+
+        auto absenceDialog = [](CalendarDialogsTest& t, auto&& act) {
+            t.openOn(kDay);
+            frmFehlZeit dlg(t.ctx());
+            dlg.show();
+            act(dlg);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(dlg.result() != QDialog::Accepted);
+        };
+        auto eventDialog = [](CalendarDialogsTest& t, int mode, auto&& act) {
+            t.ctx().handOver.eventDialogMode = mode;
+            t.ctx().handOver.eventDialogDate = kDay;
+            t.ctx().handOver.selectedDays = {kDay.addDays(7)};
+            t.ctx().handOver.searchSelectionClassId = 0;
+            frmEvent dlg(t.ctx());
+            dlg.show();
+            act(dlg);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(dlg.result() != QDialog::Accepted);
+        };
+        const Case cases[] = {
+            {"absence: open on a damaged page", QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"),
+             [](CalendarDialogsTest& t) {
+                 t.openOn(kDay);
+                 t.ctx().service<Openers>().absenceDialog();
+             }},
+            {"absence: save", refused("UPDATE", "t_Gefehlt"),
+             [&](CalendarDialogsTest& t) {
+                 absenceDialog(t, [](frmFehlZeit& dlg) {
+                     dlg.amountField(0)->setText(QStringLiteral("25"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.amountField(0)->text(), QStringLiteral("25"));
+                 });
+             }},
+            {"absence: delete", refused("DELETE", "t_Gefehlt"),
+             [&](CalendarDialogsTest& t) {
+                 absenceDialog(t, [](frmFehlZeit& dlg) { dlg.deleteButton()->click(); });
+             }},
+            {"absence: another day on a damaged page", QString(),
+             [&](CalendarDialogsTest& t) {
+                 t.openOn(QDate());
+                 frmFehlZeit dlg(t.ctx());
+                 t.ctx().db.executeRaw(QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"));
+                 dlg.dayPicker()->setDate(kDay);
+             }},
+            {"entry: open on a damaged page", QStringLiteral("ALTER TABLE t_Event RENAME TO kaputt_e"),
+             [](CalendarDialogsTest& t) {
+                 t.ctx().handOver.eventDialogMode = 1;
+                 t.ctx().handOver.eventDialogDate = kDay;
+                 t.ctx().service<Openers>().eventDialog();
+             }},
+            {"entry: save new", refused("INSERT", "t_Event"),
+             [&](CalendarDialogsTest& t) {
+                 eventDialog(t, 0, [](frmEvent& dlg) {
+                     dlg.descriptionField()->setText(QStringLiteral("Projekttag"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.descriptionField()->text(), QStringLiteral("Projekttag"));
+                 });
+             }},
+            {"entry: save change", refused("UPDATE", "t_Event"),
+             [&](CalendarDialogsTest& t) {
+                 eventDialog(t, 1, [](frmEvent& dlg) {
+                     dlg.descriptionField()->setText(QStringLiteral("Herbstferien"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.descriptionField()->text(), QStringLiteral("Herbstferien"));
+                 });
+             }},
+            {"entry: delete", refused("DELETE", "t_Event"),
+             [&](CalendarDialogsTest& t) { eventDialog(t, 2, [](frmEvent& dlg) { dlg.deleteButton()->click(); }); }},
+        };
+        for (const Case& c : cases) {
+            // Back to the stored rows before each case.
+            for (const char* trigger : {"insert", "update", "delete"}) {
+                ctx().db.executeRaw(QStringLiteral("DROP TRIGGER IF EXISTS stop_") + QLatin1String(trigger));
+            }
+            for (auto [table, broken] : {std::pair{"t_Gefehlt", "kaputt_g"}, std::pair{"t_Event", "kaputt_e"}}) {
+                if (ctx().db.hasTable(QLatin1String(broken)))
+                    ctx().db.executeRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(broken),
+                                                                                         QLatin1String(table)));
+            }
+            if (!c.failure.isEmpty()) ctx().db.executeRaw(c.failure);
+            stick->platform.messages.clear();
+            c.command(*this);
+            QVERIFY2(stick->platform.messages.size() == 1, c.name);
+            const auto& m = stick->platform.messages.back();
+            QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical, c.name);
+            QVERIFY2(m.text.startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n")),
+                     c.name);
+            QVERIFY2(m.text.contains(QStringLiteral("Stick entfernt")) || m.text.contains(QStringLiteral("no such table")),
+                     qPrintable(QLatin1String(c.name) + QLatin1String(": ") + m.text));
+            QVERIFY2(!stick->platform.endRequested(), c.name);
+        }
+        // The stored rows are as they were.
+        ctx().db.executeRaw(QStringLiteral("DROP TRIGGER IF EXISTS stop_delete"));
+        QCOMPARE(findAbsence(ctx().db, pupil, kDay)->anfAmount, 10);
+        QCOMPARE(findEventOfDay(ctx(), kDay, 0)->name, QStringLiteral("Ferien"));
+    }
+
     void invalidCharacterKeepsTheEntryDialogOpen()
     {
         ctx().handOver.eventDialogMode = 0;

@@ -1,6 +1,7 @@
 #include "CalendarOpeners.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
 #include "Openers.h"
@@ -9,17 +10,22 @@
 
 namespace quorvan {
 
+// A dialog that cannot read its page shows the error and does not open.
 void openAbsenceDialog(AppContext& ctx)
 {
-    frmFehlZeit dialog(ctx, QApplication::activeWindow());
-    dialog.exec();
+    runCommand(ctx, [&ctx] {
+        frmFehlZeit dialog(ctx, QApplication::activeWindow());
+        dialog.exec();
+    });
 }
 
 void openEventDialog(AppContext& ctx)
 {
-    frmEvent dialog(ctx, QApplication::activeWindow());
-    if (dialog.closedAtOpening()) return;
-    dialog.exec();
+    runCommand(ctx, [&ctx] {
+        frmEvent dialog(ctx, QApplication::activeWindow());
+        if (dialog.closedAtOpening()) return;
+        dialog.exec();
+    });
 }
 
 void registerCalendarOpeners(AppContext& ctx)

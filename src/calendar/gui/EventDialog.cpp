@@ -2,6 +2,7 @@
 
 #include "AmountField.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "Gui.h"
 #include "Scrambler.h"
 
@@ -159,27 +160,27 @@ EventInput frmEvent::input() const
 
 void frmEvent::save()
 {
-    EventSaveResult result;
-    try {
-        result = mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
-                            : changeEventOfDay(ctx_, day_, classId_, input());
-    } catch (const InvalidCharacter& e) {
-        ctx_.platform.message(e.message());
-        return;
-    }
-    switch (result) {
-    case EventSaveResult::Saved: accept(); break;
-    case EventSaveResult::BadAmount: break;  // stays open for correction
-    default: reject(); break;
-    }
+    // A character the scrambler cannot store or a failed write keeps the dialog open.
+    runCommand(ctx_, [this] {
+        const EventSaveResult result =
+            mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
+                       : changeEventOfDay(ctx_, day_, classId_, input());
+        switch (result) {
+        case EventSaveResult::Saved: accept(); break;
+        case EventSaveResult::BadAmount: break;  // stays open for correction
+        default: reject(); break;
+        }
+    });
 }
 
 void frmEvent::deleteEntry()
 {
-    if (deleteEventOfDay(ctx_, day_, classId_))
-        accept();
-    else
-        reject();
+    runCommand(ctx_, [this] {
+        if (deleteEventOfDay(ctx_, day_, classId_))
+            accept();
+        else
+            reject();
+    });
 }
 
 }  // namespace quorvan

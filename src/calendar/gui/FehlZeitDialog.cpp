@@ -3,6 +3,7 @@
 #include "AbsenceReasons.h"
 #include "AmountField.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "Gui.h"
 #include "Recordset.h"
@@ -131,10 +132,10 @@ frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
     discardApostropheKey(surname_);
     discardApostropheKey(firstName_);
 
-    connect(day_, &QDateEdit::dateChanged, this, [this] {
-        updateMark();
-        updateDeleteButton();
-    });
+    connect(day_, &QDateEdit::dateChanged, this, guarded(ctx_, [this] {
+                updateMark();
+                updateDeleteButton();
+            }));
     connect(wholeDay_, &QCheckBox::toggled, this, &frmFehlZeit::wholeDayToggled);
     connect(btnSave_, &QPushButton::clicked, this, &frmFehlZeit::save);
     connect(btnDelete_, &QPushButton::clicked, this, &frmFehlZeit::deleteRecord);
@@ -334,13 +335,18 @@ AbsenceInput frmFehlZeit::input() const
 
 void frmFehlZeit::save()
 {
-    if (saveAbsence(ctx_, input())) accept();
+    // A failed save keeps the dialog open with the input as typed.
+    runCommand(ctx_, [this] {
+        if (saveAbsence(ctx_, input())) accept();
+    });
 }
 
 void frmFehlZeit::deleteRecord()
 {
-    deleteAbsence(ctx_, pupilId_, day_->date());
-    accept();
+    runCommand(ctx_, [this] {
+        deleteAbsence(ctx_, pupilId_, day_->date());
+        accept();
+    });
 }
 
 }  // namespace quorvan
