@@ -75,6 +75,8 @@ private Q_SLOTS:
     void windowKeepsItsSmallestSize();
     void firstActivationRestoresOnlyThePosition();
     void undoFromTheMenuRebuilds();
+    void databaseErrorsAreShownAndTheProgramRunsOn();
+    void startOnADamagedTableEndsWithTheStickMessage();
 };
 
 void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
@@ -293,6 +295,65 @@ void MainWindowTest::undoFromTheMenuRebuilds()
     while (w.undoAction()->isEnabled()) w.undoAction()->trigger();
     QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: nicht möglich"));
     w.close();
+}
+
+void MainWindowTest::databaseErrorsAreShownAndTheProgramRunsOn()
+{
+    // Each main-window command against a database made to fail. The error is shown
+    // with its number and text and the program goes on; the unload still ends.
+    const struct {
+        const char* name;
+        const char* failure;  // SQL that breaks the database; empty: the stick is pulled
+        const char* action;
+        bool closes;
+    } cases[] = {
+        {"undo", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuUndo", false},
+        {"refresh", "ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID", "mnuAktualisieren", false},
+        {"new pupil with a damaged class table", "ALTER TABLE \"t_Klasse\" RENAME TO kaputt", "mnuNeu1", false},
+        {"undo with the stick pulled", "", "mnuUndo", false},
+        {"unload", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuBeenden", true},
+    };
+    for (const auto& c : cases) {
+        auto stick = ownedStick();
+        frmStart w(*stick->ctx);
+        QVERIFY(logIn(w, true));
+        auto& ctx = *stick->ctx;
+        ctx.undo.logNew(99, Tables::Klasse);  // something to undo
+        stick->platform.messages.clear();
+        if (qstrlen(c.failure) > 0)
+            ctx.db.executeRaw(QString::fromUtf8(c.failure));
+        else
+            QVERIFY(QFile::remove(ctx.databasePath()));
+        auto* action = w.findChild<QAction*>(QLatin1String(c.action));
+        QVERIFY2(action && action->isEnabled(), c.name);
+        action->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY2(stick->platform.messages.size() == 1, c.name);
+        const auto& m = stick->platform.messages.back();
+        QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical, c.name);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n")), c.name);
+        if (qstrlen(c.failure) == 0) QVERIFY2(m.text.contains(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")), c.name);
+        QVERIFY2(!stick->platform.endRequested(), c.name);
+        QCOMPARE(w.isVisible(), !c.closes);
+        QCOMPARE(ctx.db.isOpen(), !c.closes);
+        if (!c.closes) w.close();
+    }
+}
+
+void MainWindowTest::startOnADamagedTableEndsWithTheStickMessage()
+{
+    auto stick = ownedStick();
+    {
+        auto& c = stick->reopen();
+        c.db.executeRaw(QStringLiteral("ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID"));
+        c.closeDatabase();
+    }
+    frmStart w(*stick->ctx);
+    QVERIFY(!logIn(w));
+    QVERIFY(stick->platform.endRequested());
+    QCOMPARE(stick->platform.messages.size(), size_t(1));
+    QVERIFY(stick->platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
+    QVERIFY(!stick->ctx->db.isOpen());
 }
 
 QTEST_MAIN(MainWindowTest)

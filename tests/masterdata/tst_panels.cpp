@@ -4,6 +4,8 @@
 
 #include "DataAccess.h"
 #include "FrmBetrieb.h"
+#include "NavTree.h"
+#include "Openers.h"
 #include "PaneHost.h"
 #include "RecordRules.h"
 #include "Recordset.h"
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void characterTheScramblerCannotStoreRefusesTheSave();
     void longStoredTextsSurviveASave();
     void savingThroughTheQuestionRefusesIncompleteInput();
+    void panelCommandsShowDatabaseErrors();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -535,6 +538,48 @@ void PanelsTest::savingThroughTheQuestionRefusesIncompleteInput()
     QVERIFY(host.pane().dataChanged());
     QCOMPARE(host.find<QLineEdit>("txtDaten_13")->text(), QStringLiteral("x"));
     QCOMPARE(stored(w.c, Tables::Schueler, w.pupil, QStringLiteral("MW")).toString(), QStringLiteral("w"));
+}
+
+void PanelsTest::panelCommandsShowDatabaseErrors()
+{
+    // Each command of the pane against a database made to fail: the error is shown
+    // with its number and text and the program goes on.
+    struct Case {
+        const char* name;
+        QStringList open;     // the node shown first
+        const char* failure;  // SQL that breaks the database
+        std::function<void(PaneHost&)> command;
+    };
+    const Case cases[] = {
+        {"company entry", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Betrieb RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnN"); }},
+        {"class chosen for a pupil", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { Q_EMIT h.find<QComboBox>("cmbDaten_0")->activated(0); }},
+        {"dates from the class", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnVonBis"); }},
+        {"class register", {kKlasse, QStringLiteral("E1A")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnKlassenbuch"); }},
+        {"tree rebuilt after a delete", {kSchueler, QStringLiteral("Meier, Anna")},
+         "ALTER TABLE \"t_Schüler\" DROP COLUMN BerufsID", [](PaneHost& h) { h.clickButton("btnDelete"); }},
+        {"context menu of a pupil", {}, "ALTER TABLE t_Betrieb RENAME TO kaputt",
+         [](PaneHost& h) {
+             Q_EMIT h.pane().tree()->contextRequested(h.node({kSchueler, QStringLiteral("Meier, Anna")}), QPoint(10, 10));
+         }},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.c.service<Openers>().classRegister = [] {};
+        PaneHost host(w.c);
+        if (!k.open.isEmpty()) host.click(k.open);
+        w.p.messages.clear();
+        w.c.db.executeRaw(QString::fromUtf8(k.failure));
+        k.command(host);
+        QVERIFY2(w.p.messages.size() == 1, k.name);
+        QVERIFY2(w.p.messages.back().title == QStringLiteral("Datenbankfehler"), k.name);
+        QVERIFY2(w.p.lastMessage().startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n1  ")),
+                 qPrintable(QLatin1String(k.name) + QLatin1String(": ") + w.p.lastMessage()));
+        QVERIFY2(!w.p.endRequested(), k.name);
+    }
 }
 
 QTEST_MAIN(PanelsTest)

@@ -1,6 +1,7 @@
 #include "MasterDataPane.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "Gui.h"
 #include "NavTree.h"
@@ -79,10 +80,10 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
         else
             deleteShown();
     });
-    connect(btnDruck_, &QToolButton::clicked, this, &MasterDataPane::printList);
+    connect(btnDruck_, &QToolButton::clicked, this, guarded(ctx_, [this] { printList(); }));
     for (int i = 0; i < 4; ++i)
         connect(overview_.buttons[i], &QPushButton::clicked, this,
-                [this, i] { newRecord(categoryTables().at(i)); });
+                guarded(ctx_, [this, i] { newRecord(categoryTables().at(i)); }));
 
     capturePictureFrame();
 }
@@ -173,7 +174,7 @@ void MasterDataPane::hideRightHalf()
 void MasterDataPane::nodeClick(QTreeWidgetItem* item)
 {
     if (!item) return;
-    try {
+    runCommand(ctx_, [&] {
         bool cancel = false;
         if (askSaveChanges(ctx_.platform, dataChanged_, cancel)) {
             saveShown();
@@ -216,9 +217,7 @@ void MasterDataPane::nodeClick(QTreeWidgetItem* item)
         preparePanel();
         btnSave_->show();
         btnSave_->setEnabled(false);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 void MasterDataPane::showOverview()

@@ -92,6 +92,7 @@ private:
     bool validate();
     bool savable() const;
     void edited();
+    void saveShownRecord();
     void deleteShown();
     void emptyTextBoxes(bool all);
     void hourUp(int day);

@@ -5,6 +5,7 @@
 #include "MasterDataPane.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "FrmBetrieb.h"
 #include "Gui.h"
@@ -59,10 +60,10 @@ void MasterDataPane::connectPanels()
 {
     for (auto& [index, box] : txt_) connect(box, &QLineEdit::textEdited, this, &MasterDataPane::edited);
     for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf})
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            if (combo == pup_.klasse) copyClassDates();
-            edited();
-        });
+        connect(combo, &QComboBox::activated, this, guarded(ctx_, [this, combo] {
+                    if (combo == pup_.klasse) copyClassDates();
+                    edited();
+                }));
     connect(pup_.betrieb->lineEdit(), &QLineEdit::textEdited, this, &MasterDataPane::edited);
     for (auto* date : {cls_.firstDay, cls_.lastDay, pup_.von, pup_.bis})
         connect(date, &QDateEdit::dateChanged, this, &MasterDataPane::edited);
@@ -70,13 +71,13 @@ void MasterDataPane::connectPanels()
         connect(cls_.upDown[i], &UpDown::up, this, [this, i] { hourUp(i); });
         connect(cls_.upDown[i], &UpDown::down, this, [this, i] { hourDown(i); });
     }
-    connect(pup_.btnVonBis, &QPushButton::clicked, this, [this] {
-        copyClassDates();
-        dataChanged_ = true;
-    });
-    connect(pup_.btnN, &QPushButton::clicked, this, &MasterDataPane::openFirmEntry);
-    connect(pup_.btnBild, &QPushButton::clicked, this, &MasterDataPane::choosePicture);
-    connect(pup_.btnKarteikarte, &QPushButton::clicked, this, &MasterDataPane::printIndexCard);
+    connect(pup_.btnVonBis, &QPushButton::clicked, this, guarded(ctx_, [this] {
+                copyClassDates();
+                dataChanged_ = true;
+            }));
+    connect(pup_.btnN, &QPushButton::clicked, this, guarded(ctx_, [this] { openFirmEntry(); }));
+    connect(pup_.btnBild, &QPushButton::clicked, this, guarded(ctx_, [this] { choosePicture(); }));
+    connect(pup_.btnKarteikarte, &QPushButton::clicked, this, guarded(ctx_, [this] { printIndexCard(); }));
     connect(cls_.btnKlassenbuch, &QPushButton::clicked, this, [this] { startClassRegister(currentKey_); });
 }
 
@@ -226,6 +227,11 @@ bool MasterDataPane::validate()
 
 void MasterDataPane::saveShown()
 {
+    runCommand(ctx_, [this] { saveShownRecord(); });
+}
+
+void MasterDataPane::saveShownRecord()
+{
     if (currentTable_.isEmpty()) return;
     // Reached through the unsaved-changes question the input may be one the save
     // button would not take (a blank name, m/w neither m nor w): refuse it, keep it.
@@ -250,19 +256,16 @@ void MasterDataPane::deleteShown()
 {
     btnDelete_->setEnabled(false);
     const int id = currentKey_.toInt();
-    try {
+    runCommand(ctx_, [&] {
         const QString refusal = deleteRefusal(ctx_.db, currentTable_, id);
         if (!refusal.isEmpty()) {
             ctx_.platform.message(refusal, MsgButtons::Ok, MsgIcon::Information, kDeleteRefusedTitle);
             return;
         }
         deleteRecord(ctx_, currentTable_, id);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        return;
-    }
-    dataChanged_ = false;  // the record is gone; nothing left to save
-    rebuildTree();
+        dataChanged_ = false;  // the record is gone; nothing left to save
+        rebuildTree();
+    });
 }
 
 void MasterDataPane::hourUp(int day)
@@ -359,7 +362,7 @@ void MasterDataPane::startClassRegister(const QString& key)
                               kSaveTitle);
         return;
     }
-    try {
+    runCommand(ctx_, [&] {
         if (classLessonSum(ctx_.db, id) > 0) {
             auto& op = ctx_.service<Openers>();
             if (op.classRegister) op.classRegister();
@@ -368,9 +371,7 @@ void MasterDataPane::startClassRegister(const QString& key)
                                                  "für MO bis SA gespeichert wurden."),
                                   MsgButtons::Ok, MsgIcon::Information);
         }
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 }  // namespace quorvan::masterdata
