@@ -497,6 +497,54 @@ private Q_SLOTS:
         QCOMPARE(previews().size(), 1);
     }
 
+    void databaseErrorsAreShownAndTheWindowsGoOn()
+    {
+        // Commands of the preview against a database made to fail: the error is shown
+        // with its number and text, nothing ends the program.
+        data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);
+        struct Case {
+            const char* name;
+            bool openFirst;
+            const char* failure;
+            std::function<void(PreviewWindowTest&, frmDruck*)> command;
+            int windowsAfter;
+        };
+        const Case cases[] = {
+            {"opening for a damaged class table", false, "ALTER TABLE t_Klasse RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck*) { QVERIFY(!t.openRegister(t.classId)); }, 0},
+            {"opening on damaged absences", false, "ALTER TABLE t_Gefehlt RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck*) { t.openRegister(t.classId); }, 0},
+            {"absence dialog from a cell", true, "ALTER TABLE t_Gefehlt RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck* w) { t.rightClickCell(w, 2, 3); }, 1},
+            {"calendar entry of a day", true, "ALTER TABLE t_Event RENAME TO kaputt",
+             [](PreviewWindowTest&, frmDruck* w) {
+                 w->dtPicker1()->setDate(QDate(2024, 3, 12));
+                 w->redrawPreview();
+                 QTest::mouseRelease(w->dayLabels()[2], Qt::LeftButton, {}, QPoint(3, 3));
+                 w->mnuPopUp()->hide();
+                 w->mnuPopUp()->actions()[1]->trigger();
+             },
+             1},
+        };
+        for (const Case& c : cases) {
+            for (frmDruck* w : previews()) delete w;
+            for (const char* table : {"t_Klasse", "t_Gefehlt", "t_Event"})
+                if (!ctx().db.hasTable(QLatin1String(table)) && ctx().db.hasTable(QStringLiteral("kaputt")))
+                    ctx().db.executeRaw(QStringLiteral("ALTER TABLE kaputt RENAME TO ") + QLatin1String(table));
+            frmDruck* w = c.openFirst ? openRegister(classId) : nullptr;
+            data->platform().messages.clear();
+            ctx().db.executeRaw(QString::fromUtf8(c.failure));
+            c.command(*this, w);
+            QCoreApplication::processEvents();
+            QVERIFY2(data->platform().messages.size() == 1, c.name);
+            const auto& m = data->platform().messages.back();
+            QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical,
+                     qPrintable(QLatin1String(c.name) + QLatin1String(": ") + m.text));
+            QVERIFY2(!data->platform().endRequested(), c.name);
+            QVERIFY2(previews().size() == c.windowsAfter, c.name);
+        }
+    }
+
     void screenshots()
     {
         data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);

@@ -11,21 +11,24 @@
 namespace quorvan {
 
 // A dialog that cannot read its page shows the error and does not open.
-void openAbsenceDialog(AppContext& ctx)
+bool openAbsenceDialog(AppContext& ctx)
 {
-    runCommand(ctx, [&ctx] {
+    return runCommand(ctx, [&ctx] {
         frmFehlZeit dialog(ctx, QApplication::activeWindow());
         dialog.exec();
     });
 }
 
-void openEventDialog(AppContext& ctx)
+bool openEventDialog(AppContext& ctx)
 {
-    runCommand(ctx, [&ctx] {
+    bool shown = false;
+    runCommand(ctx, [&] {
         frmEvent dialog(ctx, QApplication::activeWindow());
         if (dialog.closedAtOpening()) return;
+        shown = true;
         dialog.exec();
     });
+    return shown;
 }
 
 void registerCalendarOpeners(AppContext& ctx)

@@ -81,7 +81,7 @@ void frmDruck::pageMouseReleased(QMouseEvent* e)
     ctx_.handOver.selectedPupilId = reg->pupils()[size_t(pupil)].id;
     ctx_.handOver.presetAbsenceDate = reg->columns()[size_t(hit.column - 1)].date;
     ctx_.handOver.presetReasonPosition = 0;
-    openAbsenceDialog(ctx_);
+    if (!openAbsenceDialog(ctx_)) return;
     reg->reloadPupils();
     redrawPage();
 }
@@ -123,7 +123,7 @@ void frmDruck::eventEntryChosen(int mode)
         // A new entry made from the register belongs to its class.
         ctx_.handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = ") + QString::number(reg->classId());
     }
-    openEventDialog(ctx_);
+    if (!openEventDialog(ctx_)) return;
     reg->reloadEvents();
     redrawPage();
 }

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ClassRegister.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "DrawTarget.h"
 #include "Gui.h"
@@ -118,7 +119,12 @@ frmDruck::frmDruck(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Windo
     placeControls();
 }
 
-frmDruck::~frmDruck() = default;
+frmDruck::~frmDruck()
+{
+    // Taking the window down moves the focus out of the zoom box, which would
+    // report an edit to this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void frmDruck::buildControls()
 {
@@ -131,16 +137,17 @@ void frmDruck::buildControls()
     // The box is the focus proxy of its edit field: focus and keys reach the box.
     cmbSize_->installEventFilter(this);
     // A list entry redraws at once (the box also reports the end of an edit this way).
-    connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        zoomTextAtFocus_ = cmbSize_->currentText();
-        if (zoomTextAtFocus_ != drawnZoomText_) redrawPreview();
-    });
+    connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, guarded(ctx_, [this] {
+                zoomTextAtFocus_ = cmbSize_->currentText();
+                if (zoomTextAtFocus_ != drawnZoomText_) redrawPreview();
+            }));
 
     label2_ = new QLabel(QStringLiteral("DIN A4"), this);
     label2_->setObjectName(QStringLiteral("Label2(0)"));
     cmbOrientation_ = new QComboBox(this);
     cmbOrientation_->setObjectName(QStringLiteral("cmbOrientation"));
-    connect(cmbOrientation_, qOverload<int>(&QComboBox::activated), this, &frmDruck::orientationChosen);
+    connect(cmbOrientation_, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { runCommand(ctx_, [&] { orientationChosen(index); }); });
 
     label1_ = new QLabel(QStringLiteral("S t a r t d a t u m"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -158,11 +165,11 @@ void frmDruck::buildControls()
     upDownUp_->setArrowType(Qt::UpArrow);
     upDownDown_ = new QToolButton(upDown1_);
     upDownDown_->setArrowType(Qt::DownArrow);
-    connect(upDownUp_, &QToolButton::clicked, this, [this] { changeDayCount(true); });
-    connect(upDownDown_, &QToolButton::clicked, this, [this] { changeDayCount(false); });
+    connect(upDownUp_, &QToolButton::clicked, this, guarded(ctx_, [this] { changeDayCount(true); }));
+    connect(upDownDown_, &QToolButton::clicked, this, guarded(ctx_, [this] { changeDayCount(false); }));
     btnUnterrichtsAusfall_ = new QPushButton(QString::fromUtf8("Unterrichtsausfälle"), this);
     btnUnterrichtsAusfall_->setObjectName(QStringLiteral("btnUnterrichtsAusfall"));
-    connect(btnUnterrichtsAusfall_, &QPushButton::clicked, this, &frmDruck::openCancellationReport);
+    connect(btnUnterrichtsAusfall_, &QPushButton::clicked, this, guarded(ctx_, [this] { openCancellationReport(); }));
 
     static const char* const kTips[] = {"Fenster schliessen", "Drucken"};
     for (int i = 0; i < 2; ++i) {
@@ -173,7 +180,7 @@ void frmDruck::buildControls()
         btnButton_[i]->setAutoDefault(false);
     }
     connect(btnButton_[0], &QPushButton::clicked, this, &QWidget::close);
-    connect(btnButton_[1], &QPushButton::clicked, this, &frmDruck::printReport);
+    connect(btnButton_[1], &QPushButton::clicked, this, guarded(ctx_, [this] { printReport(); }));
     // Cancel button: Escape closes the window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -183,14 +190,15 @@ void frmDruck::buildControls()
         btnJM_[i]->setObjectName(QStringLiteral("btnJM(%1)").arg(i));
         btnJM_[i]->setAutoDefault(false);
         btnJM_[i]->hide();
-        connect(btnJM_[i], &QPushButton::clicked, this, [this, i] { pagingClicked(PagingRow::JM, i); });
+        connect(btnJM_[i], &QPushButton::clicked, this, guarded(ctx_, [this, i] { pagingClicked(PagingRow::JM, i); }));
     }
     for (int i = 0; i < 4; ++i) {
         btnNamen_[i] = new QPushButton(this);
         btnNamen_[i]->setObjectName(QStringLiteral("btnNamen(%1)").arg(i));
         btnNamen_[i]->setAutoDefault(false);
         btnNamen_[i]->hide();
-        connect(btnNamen_[i], &QPushButton::clicked, this, [this, i] { pagingClicked(PagingRow::Namen, i); });
+        connect(btnNamen_[i], &QPushButton::clicked, this,
+                guarded(ctx_, [this, i] { pagingClicked(PagingRow::Namen, i); }));
     }
 
     picContainer_ = new PageContainer(this);
@@ -214,17 +222,17 @@ void frmDruck::buildControls()
     mnuSchueler_ = new QMenu(this);
     mnuSchueler_->setObjectName(QStringLiteral("mnuSchueler"));
     connect(mnuSchueler_->addAction(QStringLiteral("Nach &oben")), &QAction::triggered, this,
-            [this] { movePupilChosen(-1); });
+            guarded(ctx_, [this] { movePupilChosen(-1); }));
     connect(mnuSchueler_->addAction(QStringLiteral("Nach &unten")), &QAction::triggered, this,
-            [this] { movePupilChosen(1); });
+            guarded(ctx_, [this] { movePupilChosen(1); }));
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName(QStringLiteral("mnuPopUp"));
     connect(mnuPopUp_->addAction(QStringLiteral("Eintrag &neu")), &QAction::triggered, this,
-            [this] { eventEntryChosen(0); });
+            guarded(ctx_, [this] { eventEntryChosen(0); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag zeigen/ändern")), &QAction::triggered, this,
-            [this] { eventEntryChosen(1); });
+            guarded(ctx_, [this] { eventEntryChosen(1); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag löschen")), &QAction::triggered, this,
-            [this] { eventEntryChosen(2); });
+            guarded(ctx_, [this] { eventEntryChosen(2); }));
 
     for (QWidget* w : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(dtPicker1_),
                        static_cast<QWidget*>(txtAnzahlTage_), upDown1_, static_cast<QWidget*>(btnUnterrichtsAusfall_)})
@@ -300,7 +308,10 @@ void frmDruck::setUpForType()
 void frmDruck::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!activated_ && typeSet_) firstActivation();
+    if (activated_ || !typeSet_) return;
+    // A report whose data cannot be read shows the error; the window goes again.
+    if (!runCommand(ctx_, [this] { firstActivation(); }))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmDruck::firstActivation()
@@ -410,10 +421,12 @@ void frmDruck::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (isMinimized()) return;
     placeControls();
-    if (activated_ && fittedZoom())
-        redrawPreview();
-    else if (activated_)
-        scrollPage();
+    runCommand(ctx_, [this] {
+        if (activated_ && fittedZoom())
+            redrawPreview();
+        else if (activated_)
+            scrollPage();
+    });
 }
 
 void frmDruck::keyPressEvent(QKeyEvent* e)
@@ -436,11 +449,11 @@ bool frmDruck::eventFilter(QObject* watched, QEvent* e)
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         }
         if (e->type() == QEvent::FocusIn) zoomTextAtFocus_ = cmbSize_->currentText();
-        if (e->type() == QEvent::FocusOut) zoomLostFocus();
+        if (e->type() == QEvent::FocusOut) runCommand(ctx_, [this] { zoomLostFocus(); });
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                zoomLostFocus();
+                runCommand(ctx_, [this] { zoomLostFocus(); });
                 zoomTextAtFocus_ = cmbSize_->currentText();
                 return true;
             }
@@ -448,13 +461,13 @@ bool frmDruck::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (watched == picDruck_ && e->type() == QEvent::MouseButtonRelease) {
-        pageMouseReleased(static_cast<QMouseEvent*>(e));
+        runCommand(ctx_, [&] { pageMouseReleased(static_cast<QMouseEvent*>(e)); });
         return true;
     }
     if (e->type() == QEvent::MouseButtonRelease) {
         if (auto* label = qobject_cast<QLabel*>(watched);
             label && std::find(dayLabels_.begin(), dayLabels_.end(), label) != dayLabels_.end()) {
-            dayLabelReleased(label, static_cast<QMouseEvent*>(e));
+            runCommand(ctx_, [&] { dayLabelReleased(label, static_cast<QMouseEvent*>(e)); });
             return true;
         }
     }
