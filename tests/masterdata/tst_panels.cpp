@@ -74,6 +74,7 @@ private Q_SLOTS:
     void longStoredTextsSurviveASave();
     void savingThroughTheQuestionRefusesIncompleteInput();
     void panelCommandsShowDatabaseErrors();
+    void sameNamedEntriesKeepTheChosenOne();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -580,6 +581,40 @@ void PanelsTest::panelCommandsShowDatabaseErrors()
                  qPrintable(QLatin1String(k.name) + QLatin1String(": ") + w.p.lastMessage()));
         QVERIFY2(!w.p.endRequested(), k.name);
     }
+}
+
+void PanelsTest::sameNamedEntriesKeepTheChosenOne()
+{
+    // Two classes, firms and occupations of the same name: the pupil belongs to the
+    // second of each and stays there when saved; the class dates come from the
+    // chosen class.
+    World w;
+    const int klasse2 = seedClass(w.c, QStringLiteral("E1A"), QDate(2025, 8, 1), QDate(2026, 7, 31), 6);
+    const int beruf2 = seedOccupation(w.c, QStringLiteral("Koch"));
+    const int betrieb2 = seedFirm(w.c, QStringLiteral("Zange AG"));
+    const int pupil = seedPupil(w.c, QStringLiteral("Yilmaz"), QStringLiteral("Deniz"), QStringLiteral("w"), klasse2,
+                                betrieb2, beruf2);
+    PaneHost host(w.c);
+    host.click({kSchueler, QStringLiteral("Yilmaz, Deniz")});
+    QCOMPARE(host.find<QComboBox>("cmbDaten_0")->currentData().toInt(), klasse2);
+    host.type("txtDaten_24", QStringLiteral("zweite Klasse"));
+    host.clickButton("btnSave");
+    QCOMPARE(w.p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("KlassenID")).toInt(), klasse2);
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("BetriebsID")).toInt(), betrieb2);
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("BerufsID")).toInt(), beruf2);
+
+    host.clickButton("btnVonBis");
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_2")->date(), QDate(2025, 8, 1));
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_3")->date(), QDate(2026, 7, 31));
+    // Choosing the first of the two moves the pupil there, with its dates.
+    auto* klasse = host.find<QComboBox>("cmbDaten_0");
+    const int first = klasse->findData(w.klasse);
+    klasse->setCurrentIndex(first);
+    Q_EMIT klasse->activated(first);
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_2")->date(), QDate(2024, 8, 1));
+    host.clickButton("btnSave");
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("KlassenID")).toInt(), w.klasse);
 }
 
 QTEST_MAIN(PanelsTest)

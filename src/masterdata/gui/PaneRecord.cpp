@@ -31,6 +31,15 @@ namespace {
 
 bool isTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The ID a selection box keeps with its chosen entry; 0 when nothing is chosen or
+// the text in the firm box has been typed over.
+int chosenId(const QComboBox* combo)
+{
+    const int i = combo->currentIndex();
+    if (i < 0 || combo->itemText(i) != combo->currentText()) return 0;
+    return combo->itemData(i).toInt();
+}
+
 // A picture file of the folder, found also when the letter case differs.
 QString locateFile(const QString& folder, const QString& fileName)
 {
@@ -171,6 +180,7 @@ std::vector<BoundValue> MasterDataPane::collectBound() const
             b.kind = BindKind::Selection;
             b.text = combo->currentText();
             b.selectionTable = combo->property(kTableProperty).toString();
+            b.selectedId = chosenId(combo);
         } else if (qobject_cast<QLabel*>(w)) {
             b.kind = BindKind::Picture;
             b.text = pup_.pictureFile->text();
@@ -292,7 +302,7 @@ void MasterDataPane::hourDown(int day)
 
 void MasterDataPane::copyClassDates()
 {
-    const auto dates = classDatesByName(ctx_, pup_.klasse->currentText());
+    const auto dates = classDates(ctx_.db, chosenId(pup_.klasse));
     if (!dates) return;
     const QDate dayZero(1899, 12, 30);
     const QScopedValueRollback<bool> loading(loading_, true);
