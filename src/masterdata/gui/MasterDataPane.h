@@ -78,6 +78,7 @@ private:
     // Tree
     void nodeClick(QTreeWidgetItem* item);
     void onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos);
+    static bool offersContextMenu(const QTreeWidgetItem* item);
     void showOverview();
     void setColumnResetEnabled(bool on);
     void hideRightHalf();
@@ -152,6 +153,7 @@ private:
     bool sortDescending_ = false;
 
     // Context menus
+    QString menuKey_;  // tag of the node whose menu was opened last
     QMenu* mnuAuswertung_ = nullptr;
     QMenu* mnuFehlZeit_ = nullptr;
     QMenu* mnuVorlagen_ = nullptr;

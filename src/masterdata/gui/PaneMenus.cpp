@@ -46,7 +46,7 @@ void MasterDataPane::buildMenus()
         call(ctx_, ctx_.service<Openers>().absenceEvaluation);
     });
     actKlassenbuch_ = mnuAuswertung_->addAction(QStringLiteral("Klassen&buch"), this,
-                                                [this] { startClassRegister(NavTree::tagOf(tv_->currentItem())); });
+                                                [this] { startClassRegister(menuKey_); });
     actAusfall_ = mnuAuswertung_->addAction(QStringLiteral("&Unterrichtsausfall"), this,
                                             [this] { call(ctx_, ctx_.service<Openers>().cancellationReport); });
     actMailBetrieb_ = mnuAuswertung_->addAction(QStringLiteral("&eMail an Betrieb"), this,
@@ -57,7 +57,7 @@ void MasterDataPane::buildMenus()
     mnuFehlZeit_ = new QMenu(QStringLiteral("Fehlzeit"), this);
     mnuFehlZeit_->setObjectName(QStringLiteral("mnuFehlZeit"));
     actAuflistung_ = mnuFehlZeit_->addAction(QStringLiteral("&Fehlzeitenauflistung"), this, [this, &h] {
-        h.printPupilId = NavTree::tagOf(tv_->currentItem()).toInt();
+        h.printPupilId = menuKey_.toInt();
         if (h.printPupilId > 0) call(ctx_, ctx_.service<Openers>().absenceListing);
     });
     mnuFehlZeit_->addSeparator();
@@ -113,6 +113,7 @@ QMenu* MasterDataPane::contextMenuFor(QTreeWidgetItem* item)
     }
     const QString tag = NavTree::tagOf(item);
     if (tag == QLatin1String("Neu")) return nullptr;
+    menuKey_ = tag;
     const int id = tag.toInt();
     const QString category = depth == 2 ? item->parent()->text(0) : QString();
     if (depth == 2 && !isTable(category, Tables::Schueler)) {
@@ -150,9 +151,26 @@ QMenu* MasterDataPane::contextMenuFor(QTreeWidgetItem* item)
     return mnuFehlZeit_;
 }
 
+bool MasterDataPane::offersContextMenu(const QTreeWidgetItem* item)
+{
+    const int depth = NavTree::depthOf(item);
+    if (depth == 1) return isTable(item->text(0), Tables::Schueler);
+    return depth >= 2 && NavTree::tagOf(item) != QLatin1String("Neu");
+}
+
 void MasterDataPane::onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos)
 {
     runCommand(ctx_, [&] {
+        if (!item || !offersContextMenu(item)) return;
+        // The right click opens its node first, so that the menu's entries and the
+        // record shown on the right are the same; the unsaved-changes question may
+        // keep the shown record, and then no menu opens.
+        if (tv_->currentItem() != item) {
+            const QString tag = NavTree::tagOf(item);
+            nodeClick(item);
+            QTreeWidgetItem* now = tv_->currentItem();
+            if (now != item || NavTree::tagOf(now) != tag) return;
+        }
         if (QMenu* menu = contextMenuFor(item)) menu->exec(globalPos);
     });
 }
