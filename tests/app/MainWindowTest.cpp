@@ -1,6 +1,7 @@
 #include "DataAccess.h"
 #include "MasterDataPane.h"
 #include "ModalHelper.h"
+#include "NavTree.h"
 #include "Profile.h"
 #include "Recordset.h"
 #include "StickSetup.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace quorvan;
@@ -288,10 +291,30 @@ void MainWindowTest::undoFromTheMenuRebuilds()
 {
     auto stick = ownedStick();
     frmStart w(*stick->ctx);
-    QVERIFY(logIn(w));
-    QVERIFY(w.undoAction()->isEnabled());
-    w.undoAction()->trigger();  // the new counter row
-    w.undoAction()->trigger();  // the deleted old counter row
+    QVERIFY(logIn(w, true));
+    auto occupationNode = [&w](const QString& caption) -> QTreeWidgetItem* {
+        QTreeWidgetItem* beruf = w.pane()->tree()->topLevelItem(0)->child(3);
+        for (int i = 0; i < beruf->childCount(); ++i)
+            if (beruf->child(i)->text(0) == caption) return beruf->child(i);
+        return nullptr;
+    };
+    // A new occupation saved from its panel stands in the tree.
+    w.pane()->newRecord(Tables::Beruf);
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("txtDaten_1"));
+    QVERIFY(name);
+    QTest::keyClicks(name, QStringLiteral("Koch"));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QVERIFY(occupationNode(QStringLiteral("Koch")));
+    QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: Beruf Neu"));
+
+    // Undo takes the row away and rebuilds the tree: the node is gone, the overview counts again.
+    w.pane()->newRecord(Tables::Klasse);  // something else shown than the overview
+    w.undoAction()->trigger();
+    QVERIFY(!occupationNode(QStringLiteral("Koch")));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("Picture1_4"))->isVisible());
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command1_3"))->text(),
+             QStringLiteral("Es sind noch keine Berufe angelegt.\nBitte zu Beginn mindestens einen neuen Beruf anlegen."));
+    QCOMPARE(w.pane()->tree()->currentItem(), w.pane()->tree()->topLevelItem(0));
     while (w.undoAction()->isEnabled()) w.undoAction()->trigger();
     QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: nicht möglich"));
     w.close();

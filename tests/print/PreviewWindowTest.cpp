@@ -7,6 +7,7 @@
 #include "DrawTarget.h"
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
+#include "LayoutCheck.h"
 #include "Openers.h"
 #include "PrintOpeners.h"
 #include "PrinterOps.h"
@@ -584,17 +585,40 @@ private Q_SLOTS:
         data->addAbsence(r);
 
         frmDruck* w = openRegister(classId);
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        // Each view: the controls inside the window, apart and with their texts whole;
+        // the page inside its area at the top left, the shadow beside it.
+        auto shot = [&](const QString& name) {
+            QCoreApplication::processEvents();
+            QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/") + name + QStringLiteral(".png")));
+            const QStringList faults = layoutFaults(w);
+            QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+            const QRect area = w->picContainer()->geometry();
+            QVERIFY(w->hScroll1()->geometry().top() >= area.bottom() && w->vScroll1()->geometry().left() >= area.right());
+            for (QWidget* tool : {static_cast<QWidget*>(w->cmbSize()), static_cast<QWidget*>(w->btnButton(0)),
+                                  static_cast<QWidget*>(w->btnJM(3)), static_cast<QWidget*>(w->btnNamen(3))})
+                QVERIFY2(!tool->geometry().intersects(area), qPrintable(name + QLatin1Char(' ') + tool->objectName()));
+            // Every day label lies over its column of the page.
+            for (QLabel* label : w->dayLabels())
+                QVERIFY(w->picDruck()->rect().contains(label->geometry()));
+        };
         w->resize(1000, 820);
         w->dtPicker1()->setDate(QDate(2024, 3, 12));
         w->redrawPreview();
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_seitenbreite.png")));
+        shot(QStringLiteral("register_seitenbreite"));
+        // Page width: the page and its shadow fit across the area.
+        QVERIFY(w->picDruck()->x() > 0 && w->picDruck()->geometry().right() + 26 < w->picContainer()->width());
         zoomTo(w, QStringLiteral("200%"));
         QCOMPARE(w->zoomFactor(), 2.0);
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200.png")));
+        shot(QStringLiteral("register_200"));
+        QCOMPARE(w->picDruck()->pos(), QPoint(7, 7));
         w->hScroll1()->setValue(100);
         w->vScroll1()->setValue(100);
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200_scrolled.png")));
+        shot(QStringLiteral("register_200_scrolled"));
+        // Scrolled to the end: the far corner of the page shows with the 400-twip gap.
+        const QRect page = w->picDruck()->geometry();
+        QVERIFY(qAbs(page.right() + 1 + 400 / 15 - w->picContainer()->width()) <= 1);
+        QVERIFY(qAbs(page.bottom() + 1 + 400 / 15 - w->picContainer()->height()) <= 1);
         w->pageBitmap().save(QStringLiteral("/tmp/shots/register_page_200.png"));
     }
 };
