@@ -8,6 +8,7 @@
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
 #include "Gui.h"
+#include "LayoutCheck.h"
 #include "Openers.h"
 #include "Recordset.h"
 #include "TestStick.h"
@@ -58,11 +59,20 @@ QRect inkBounds(const QImage& img, const QRect& r)
     return b;
 }
 
-void saveShot(QWidget* w, const QString& name)
+// Saves the screenshot; the layout faults of the dialog as it shows (controls
+// outside their frames, overlapping, texts cut), empty when all is in order.
+QStringList saveShot(QWidget* w, const QString& name)
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
     w->grab().save(QStringLiteral("/tmp/shots/") + name);
+    return test::layoutFaults(w);
 }
+
+#define CHECK_SHOT(w, name)                                                                        \
+    do {                                                                                           \
+        const QStringList faults = saveShot(w, QStringLiteral(name));                              \
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral(name ": ") + faults.join(QStringLiteral("; ")))); \
+    } while (false)
 
 }  // namespace
 
@@ -328,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.codeField(0)->text(), QStringLiteral("K"));
         dlg.amountField(0)->setText(QStringLiteral("15"));
         dlg.excusedBox(0)->setChecked(true);
-        saveShot(&dlg, QStringLiteral("frmFehlZeit.png"));
+        CHECK_SHOT(&dlg, "frmFehlZeit.png");
 
         const QImage img = previewImage(dlg);
         const int mid = tw(500);
@@ -421,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(dlg.saveButton()->isEnabled());
         QTest::keyClicks(dlg.amountField(0), QStringLiteral("2h"));
         dlg.minutesOption(1)->setChecked(true);
-        saveShot(&dlg, QStringLiteral("frmEvent_neu.png"));
+        CHECK_SHOT(&dlg, "frmEvent_neu.png");
 
         dlg.saveButton()->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -477,7 +487,7 @@ private Q_SLOTS:
             QVERIFY(dlg.deleteButton()->isHidden());
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            saveShot(&dlg, QStringLiteral("frmEvent_aendern.png"));
+            CHECK_SHOT(&dlg, "frmEvent_aendern.png");
             dlg.descriptionField()->setText(QStringLiteral(" Ferien "));
             dlg.lessonsOption(0)->setChecked(true);
             dlg.amountField(0)->setText(QStringLiteral("3"));

@@ -5,6 +5,7 @@
 #include "Version.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void applyToolButtonsGivesPicturesOnlyToListedButtons();
     void apostropheKeyIsDiscarded();
     void versionTextAndFilters();
+    void typedDateReplacesTheDate();
 };
 
 void CoreGuiTest::fillComboSelectsBySortedPosition()
@@ -75,6 +77,39 @@ void CoreGuiTest::versionTextAndFilters()
     QCOMPARE(QtPlatform::qtFilter(QStringLiteral("*.DAS|*.DAS")), QStringLiteral("*.DAS (*.DAS)"));
     QCOMPARE(QtPlatform::qtFilter(QStringLiteral("Bilder|*.jpg;*.bmp|Alle|*.*")),
              QStringLiteral("Bilder (*.jpg *.bmp);;Alle (*.*)"));
+}
+
+void CoreGuiTest::typedDateReplacesTheDate()
+{
+    // Whatever part of the box the click landed in, a date typed whole replaces the
+    // date shown, with or without points, with a short or a full day and month.
+    const struct {
+        const char* typed;
+        QDate expected;
+    } cases[] = {
+        {"14.03.2008", QDate(2008, 3, 14)},
+        {"1.3.2008", QDate(2008, 3, 1)},
+        {"14032008", QDate(2008, 3, 14)},
+        {"05.11.1999", QDate(1999, 11, 5)},
+    };
+    for (const auto& k : cases) {
+        for (int clickX : {4, 30, 70}) {
+            QWidget window;
+            auto* box = new QDateEdit(&window);
+            box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            box->setCalendarPopup(true);
+            box->setGeometry(10, 10, 110, 22);
+            box->setDate(QDate(2024, 3, 15));
+            typeOverDates(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* edit = box->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(clickX, edit->height() / 2));
+            QTest::keyClicks(box, QLatin1String(k.typed));
+            QVERIFY2(box->date() == k.expected,
+                     qPrintable(QStringLiteral("%1 at %2: %3").arg(QLatin1String(k.typed)).arg(clickX).arg(box->text())));
+        }
+    }
 }
 
 QTEST_MAIN(CoreGuiTest)

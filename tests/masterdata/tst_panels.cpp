@@ -218,6 +218,15 @@ void PanelsTest::pupilPanelRules()
     QCOMPARE(host.find<QLineEdit>("txtDaten_3")->text(), QString());
     QCOMPARE(host.find<QLineEdit>("txtDaten_6")->text(), QString());
     QVERIFY(!host.find<QToolButton>("btnDelete")->isVisible());
+
+    // A date typed into a date box replaces the date shown, wherever the click landed.
+    host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window()));
+    auto* von = host.find<QDateEdit>("DTPicker1_2");
+    auto* edit = von->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    QTest::keyClicks(von, QStringLiteral("14.03.2008"));
+    QCOMPARE(von->date(), QDate(2008, 3, 14));
 }
 
 void PanelsTest::deleteRulesAndDeletingFromThePanel()

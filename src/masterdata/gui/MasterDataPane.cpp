@@ -68,6 +68,7 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
     setupList();
 
     buildPanels();
+    typeOverDates(this);
     connectPanels();
     buildMenus();
 
@@ -171,10 +172,10 @@ void MasterDataPane::hideRightHalf()
     setColumnResetEnabled(false);
 }
 
-void MasterDataPane::nodeClick(QTreeWidgetItem* item)
+bool MasterDataPane::nodeClick(QTreeWidgetItem* item)
 {
-    if (!item) return;
-    runCommand(ctx_, [&] {
+    if (!item) return false;
+    return runCommand(ctx_, [&] {
         bool cancel = false;
         if (askSaveChanges(ctx_.platform, dataChanged_, cancel)) {
             saveShown();

@@ -76,7 +76,8 @@ Q_SIGNALS:
 
 private:
     // Tree
-    void nodeClick(QTreeWidgetItem* item);
+    // False when the node could not be opened (its error has been shown).
+    bool nodeClick(QTreeWidgetItem* item);
     void onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos);
     static bool offersContextMenu(const QTreeWidgetItem* item);
     void showOverview();

@@ -167,7 +167,7 @@ void MasterDataPane::onContextRequested(QTreeWidgetItem* item, const QPoint& glo
         // keep the shown record, and then no menu opens.
         if (tv_->currentItem() != item) {
             const QString tag = NavTree::tagOf(item);
-            nodeClick(item);
+            if (!nodeClick(item)) return;
             QTreeWidgetItem* now = tv_->currentItem();
             if (now != item || NavTree::tagOf(now) != tag) return;
         }

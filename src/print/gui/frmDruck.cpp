@@ -113,6 +113,7 @@ frmDruck::frmDruck(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Windo
     setWindowTitle(QStringLiteral("Druck-Ausgabe WYSIWYG"));
     setDesignFont(this, 8.25);
     buildControls();
+    typeOverDates(this);
     resize(tw(kDesignWidth), tw(kDesignHeight));
     loadSize_ = size();
     setMinimumSize(loadSize_);
