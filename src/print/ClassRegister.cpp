@@ -259,7 +259,7 @@ void ClassRegister::drawColumn(DrawTarget& t, const PageGeometry& g, int index, 
     } else if (date < class_.firstDay || date > class_.lastDay) {
         c.kind = QLatin1Char('A');
         c.label = column;
-        c.toolTip = QLatin1String(kOutsidePeriod);
+        c.toolTip = QString::fromUtf8(kOutsidePeriod);
         red = column;
     }
     c.tag = QString(c.kind) + QLatin1Char(':') + dayText(date);

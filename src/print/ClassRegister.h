@@ -56,7 +56,7 @@ struct DayColumn {
     QRectF label;                   // the day label, in twips of the page
 };
 
-inline constexpr const char* kOutsidePeriod = "Ausserhalb des Zeitraums";
+inline constexpr const char* kOutsidePeriod = "Außerhalb des Zeitraums";
 inline constexpr const char* kSignatureLine = "Datum:                        Unterschrift des Klassenlehrers:";
 inline constexpr int kInitialDayCount = 11;
 

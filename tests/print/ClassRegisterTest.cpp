@@ -123,7 +123,7 @@ TEST_F(ClassRegisterTest, DaysAfterTheLastSchoolDayAreOutsideThePeriod)
     EXPECT_EQ(cols[4].tag, QStringLiteral("D:20.06.2024"));
     for (size_t i = 5; i < cols.size(); ++i) {
         EXPECT_TRUE(cols[i].tag.startsWith(QStringLiteral("A:")));
-        EXPECT_EQ(cols[i].toolTip, QStringLiteral("Ausserhalb des Zeitraums"));
+        EXPECT_EQ(cols[i].toolTip, QString::fromUtf8("Außerhalb des Zeitraums"));
         EXPECT_GT(count(img, inner(cols[i].label), isRed), 0);
     }
     // A start date after the last school day: every column is outside.

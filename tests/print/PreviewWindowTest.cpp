@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(!w->btnUnterrichtsAusfall()->isEnabled());
         for (int i = 0; i < 4; ++i) QVERIFY(w->btnJM(i)->isVisible() && w->btnNamen(i)->isVisible());
         QVERIFY(!w->btnJM(4)->isVisible());
-        QCOMPARE(w->btnButton(0)->toolTip(), QStringLiteral("Fenster schliessen"));
+        QCOMPARE(w->btnButton(0)->toolTip(), QString::fromUtf8("Fenster schließen"));
         QCOMPARE(w->btnButton(1)->toolTip(), QStringLiteral("Drucken"));
         QVERIFY(!w->btnJM(0)->icon().isNull());
         QCOMPARE(int(w->dayLabels().size()), 11);

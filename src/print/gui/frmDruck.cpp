@@ -172,7 +172,7 @@ void frmDruck::buildControls()
     btnUnterrichtsAusfall_->setObjectName(QStringLiteral("btnUnterrichtsAusfall"));
     connect(btnUnterrichtsAusfall_, &QPushButton::clicked, this, guarded(ctx_, [this] { openCancellationReport(); }));
 
-    static const char* const kTips[] = {"Fenster schliessen", "Drucken"};
+    static const char* const kTips[] = {"Fenster schließen", "Drucken"};
     for (int i = 0; i < 2; ++i) {
         btnButton_[i] = new QPushButton(this);
         btnButton_[i]->setObjectName(QStringLiteral("btnButton(%1)").arg(i));
