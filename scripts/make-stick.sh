@@ -4,7 +4,7 @@
 set -euo pipefail
 BUILD_DIR=${1:-build}
 STICK_DIR=${2:-stick}
-mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport}
+mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport,Ausdrucke}
 install -m 755 "$BUILD_DIR/src/app/quorvan" "$STICK_DIR/quorvan"
 install -m 755 "$BUILD_DIR/tools/stick/quorvan-stick" "$STICK_DIR/quorvan-stick"
 if [ ! -f "$STICK_DIR/IAS.XLS" ]; then

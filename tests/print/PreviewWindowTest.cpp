@@ -388,8 +388,11 @@ private Q_SLOTS:
     void printsTheSameGridIntoAPdfFile()
     {
         QTemporaryDir tmp;
-        const QString pdf = tmp.filePath(QStringLiteral("klassenbuch.pdf"));
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(pdf);
+        // The PDF file is proposed on the stick, in "Ausdrucke", named after the report
+        // and the day, also when another file was chosen before.
+        const QString pdf = ctx().folder(QStringLiteral("Ausdrucke/Klassenbuch 2024-03-15.pdf"));
+        ctx().service<ProgramPrinter>().printer()->setOutputFileName(tmp.filePath(QStringLiteral("vorher.pdf")));
+        QVERIFY(!QDir(ctx().folder(QStringLiteral("Ausdrucke"))).exists());
         frmDruck* w = openRegister(classId);
         QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
         QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
@@ -404,6 +407,8 @@ private Q_SLOTS:
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         QCOMPARE(data->platform().lastMessage(), QStringLiteral("Druckvorgang wurde gestartet..."));
         QVERIFY(QFile::exists(pdf));
+        QCOMPARE(ctx().service<ProgramPrinter>().printer()->outputFileName(), pdf);
+        QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("vorher.pdf"))));
         QCOMPARE(w->classRegister()->firstPupilRow(), 1);  // printed from the first pupil
 
         QProcess p;
@@ -443,8 +448,11 @@ private Q_SLOTS:
 
     void printingErrorsAndAMissingPrinter()
     {
-        // A file that cannot be written: the shared printer error message.
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+        // A file that cannot be written (a file stands where the folder belongs): the
+        // shared printer error message.
+        QFile blocker(ctx().folder(QStringLiteral("Ausdrucke")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         frmDruck* w = openRegister(classId);
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         QCOMPARE(data->platform().messages.size(), size_t(1));

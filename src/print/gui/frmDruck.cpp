@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QToolButton>
 
 #include <algorithm>
@@ -516,18 +516,18 @@ void frmDruck::printReport()
     auto& programPrinter = ctx_.service<ProgramPrinter>();
     QPrinter* printer = programPrinter.printer();
     if (!printer) return;
+    // A PDF file is proposed on the stick, named after the report and the day.
+    const QString proposal = proposedPrintFile(ctx_, printTypeText(type_));
+    printer->setDocName(QFileInfo(proposal).completeBaseName());
+    proposePrintFile(*printer, proposal);
     // The dialog starts from the printer's present orientation; the window's choice wins afterwards.
-    if (!ctx_.platform.askPrinter(*printer)) {
+    const bool accepted = ctx_.platform.askPrinter(*printer);
+    dropUnusedProposal(*printer, proposal);
+    if (!accepted) {
         redrawPage();
         return;
     }
     setPrinterOrientation(ctx_, cmbOrientation_->currentIndex() + 1);
-    printer->setDocName(printTypeText(type_));
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        printer->setOutputFileName(QDir(dir.isEmpty() ? QDir::homePath() : dir)
-                                       .filePath(printTypeText(type_) + QStringLiteral(".pdf")));
-    }
 
     QPainter painter;
     if (!painter.begin(printer)) {
