@@ -58,13 +58,69 @@ RegisterClass readRegisterClass(AppContext& ctx, int classId)
     return c;
 }
 
+QString stickOwnerName(AppContext& ctx)
+{
+    Recordset rs(ctx.db, QStringLiteral("SELECT BesitzerVorname, BesitzerName FROM t_Passwort WHERE ID = 0"));
+    if (rs.eof()) return QString();
+    const QString first = rs.value(0).toString().trimmed();
+    const QString name = rs.value(1).toString().trimmed();
+    return QString(first + QLatin1Char(' ') + name).trimmed();
+}
+
 ClassRegister::ClassRegister(AppContext& ctx, int classId) : ctx_(ctx), classId_(classId) {}
 
 void ClassRegister::load()
 {
     reloadEvents();
     reloadPupils();
+    owner_ = stickOwnerName(ctx_);
     startDate_ = initialStartDate(class_, ctx_.today());
+}
+
+RegisterHeading ClassRegister::heading() const
+{
+    RegisterHeading h;
+    h.klass = QStringLiteral("Klasse: ") + class_.name.trimmed();
+    const auto dates = columnDates();
+    if (!dates.empty())
+        h.period = QStringLiteral("Zeitraum: ") + dayText(dates.front()) + QStringLiteral(" bis ") + dayText(dates.back());
+    if (!owner_.isEmpty()) h.owner = QStringLiteral("Lehrkraft: ") + owner_;
+    return h;
+}
+
+void ClassRegister::drawHeading(DrawTarget& t, const PageGeometry& g, const RegisterHeading& h)
+{
+    // Two lines ending 6 pixels above the table: the class (bold) and the owner on
+    // the left, the period on the right of the first line, or of the second where
+    // the class name leaves no room for it.
+    const double px = t.pixel();
+    const double lineHeight = t.textHeight(QStringLiteral("Äg"));
+    const double second = g.marginTop - 6 * px - lineHeight;
+    const double first = second - lineHeight;
+    const double left = g.marginLeft;
+    const double right = g.pageWidth - g.marginRight;
+    const bool bold = t.bold();
+
+    t.setBold(false);
+    const double periodWidth = t.textWidth(h.period);
+    t.setBold(true);
+    const bool periodOnFirst = h.period.isEmpty() || left + t.textWidth(h.klass) + 12 * px <= right - periodWidth;
+    double classRoom = right - left;
+    if (periodOnFirst && !h.period.isEmpty()) classRoom -= periodWidth + 12 * px;
+    t.moveTo(left, first);
+    t.print(fitText(t, h.klass, classRoom));
+    t.setBold(false);
+    if (!h.owner.isEmpty()) {
+        double ownerRoom = right - left;
+        if (!periodOnFirst) ownerRoom -= periodWidth + 12 * px;
+        t.moveTo(left, second);
+        t.print(fitText(t, h.owner, ownerRoom));
+    }
+    if (!h.period.isEmpty()) {
+        t.moveTo(right - periodWidth, periodOnFirst ? first : second);
+        t.print(h.period);
+    }
+    t.setBold(bold);
 }
 
 void ClassRegister::reloadEvents()
@@ -187,6 +243,8 @@ void ClassRegister::draw(DrawTarget& t, PageGeometry& g)
         1.0, std::min((tableRight - g.marginLeft - g.nameColumnWidth) / days, (tableBottom - g.marginTop) / (n + 1)));
     g.rowHeight = cell;
     g.columnWidth = cell;
+
+    drawHeading(t, g, heading());
 
     std::vector<DayColumn> columns;
     const auto dates = columnDates();

@@ -60,6 +60,18 @@ inline constexpr const char* kOutsidePeriod = "Außerhalb des Zeitraums";
 inline constexpr const char* kSignatureLine = "Datum:                        Unterschrift des Klassenlehrers:";
 inline constexpr int kInitialDayCount = 11;
 
+// The texts above the table: the class, the period of the days shown and the
+// owner of the stick (the teacher who keeps the register).
+struct RegisterHeading {
+    QString klass;   // "Klasse: " + name
+    QString period;  // "Zeitraum: " + first day + " bis " + last day; empty without days
+    QString owner;   // "Lehrkraft: " + first name and name; empty while the stick has no owner
+};
+
+// First name and name of the stick's owner (row 0 of t_Passwort, stored as typed);
+// empty when no owner has claimed the stick.
+QString stickOwnerName(AppContext& ctx);
+
 class ClassRegister : public Report {
 public:
     ClassRegister(AppContext& ctx, int classId);
@@ -105,6 +117,8 @@ public:
 
     // The dates of the day columns from the start date.
     std::vector<QDate> columnDates() const;
+    // The heading printed in the top margin for the days of columnDates().
+    RegisterHeading heading() const;
 
     // Latest drawing on the screen page.
     const std::vector<DayColumn>& columns() const { return columns_; }
@@ -132,12 +146,14 @@ private:
                     std::vector<DayColumn>& out);
     void drawMarks(DrawTarget& t, const PageGeometry& g, const QDate& date, double x, double cell);
     QDate neighbourTeachingDay(const QDate& from, int step) const;
+    void drawHeading(DrawTarget& t, const PageGeometry& g, const RegisterHeading& h);
 
     AppContext& ctx_;
     int classId_;
     RegisterClass class_;
     std::vector<EventRecord> events_;
     std::vector<RegisterPupil> pupils_;
+    QString owner_;
     QDate startDate_;
     int dayCount_ = kInitialDayCount;
     int firstPupilRow_ = 1;

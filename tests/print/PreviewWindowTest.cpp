@@ -411,6 +411,15 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("vorher.pdf"))));
         QCOMPARE(w->classRegister()->firstPupilRow(), 1);  // printed from the first pupil
 
+        // The heading is printed: class, the days shown and the owner.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printedText.contains(QStringLiteral("Klasse: FIS 23")), qPrintable(printedText.left(300)));
+        QVERIFY(printedText.contains(QStringLiteral("Zeitraum: 18.03.2024 bis 22.04.2024")));
+        QVERIFY(printedText.contains(QStringLiteral("Lehrkraft: Anna Muster")));
+
         QProcess p;
         p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
                                               tmp.filePath(QStringLiteral("seite"))});
