@@ -1,5 +1,6 @@
 #include "frmStart.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "CommandGuard.h"
 #include "DataAccess.h"
@@ -97,6 +98,11 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     });
     // The platform outlives this window; a damaged stored value read later is still reported.
     ctx_.scrambler.setReporter([&platform = ctx_.platform](const QString& m) { platform.message(m); });
+
+    image2_->setAccessibleName(QStringLiteral("Quorvan im Internet"));
+    lblAnschrift_->setAccessibleName(QStringLiteral("Anschrift des Supports"));
+    lblAnschrift_->setAccessibleDescription(QStringLiteral("Ein Klick schreibt eine eMail an den Support"));
+    applyAccessibility(this);
 }
 
 frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }

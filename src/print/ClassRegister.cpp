@@ -58,6 +58,28 @@ RegisterClass readRegisterClass(AppContext& ctx, int classId)
     return c;
 }
 
+QString absenceInWords(const AbsenceRecord& a, const ReasonList& reasons)
+{
+    auto excuse = [&](bool excused, int reasonId) -> QString {
+        if (!excused) return QStringLiteral(", nicht entschuldigt");
+        const ReasonEntry* r = reasons.at(reasons.positionOf(reasonId));
+        if (!r || r->name.trimmed().isEmpty()) return QStringLiteral(", entschuldigt");
+        return QStringLiteral(", entschuldigt: ") + r->name.trimmed();
+    };
+    auto amount = [](int n, bool lessons) -> QString {
+        return QString::number(n) + (lessons ? QStringLiteral(" Unterrichtsstunden") : QStringLiteral(" Minuten"));
+    };
+    QStringList parts;
+    if (a.wholeDay) parts << QStringLiteral("ganzen Tag gefehlt") + excuse(a.anfExcused, a.anfReasonId);
+    if (a.anfAmount > 0)
+        parts << amount(a.anfAmount, a.anfLessons) + QStringLiteral(" zu spät gekommen") +
+                     (a.wholeDay ? QString() : excuse(a.anfExcused, a.anfReasonId));
+    if (a.endAmount > 0)
+        parts << amount(a.endAmount, a.endLessons) + QStringLiteral(" zu früh gegangen") +
+                     excuse(a.endExcused, a.endReasonId);
+    return parts.join(QStringLiteral("; "));
+}
+
 QString stickOwnerName(AppContext& ctx)
 {
     Recordset rs(ctx.db, QStringLiteral("SELECT BesitzerVorname, BesitzerName FROM t_Passwort WHERE ID = 0"));
@@ -358,6 +380,46 @@ void ClassRegister::drawMarks(DrawTarget& t, const PageGeometry& g, const QDate&
             drawAbsenceMark(t.painter(), QRectF(x, g.marginTop + row * cell, cell, cell), markOf(a, reasons), style);
         }
     }
+}
+
+std::vector<RegisterCell> ClassRegister::cells() const
+{
+    std::vector<RegisterCell> out;
+    const PageGeometry& g = geometry_;
+    const double cell = cell_;
+    if (cell <= 0) return out;
+    const double tableBottom = g.pageHeight - g.marginBottom;
+    const auto& reasons = ctx_.service<ReasonList>();
+    for (int i = std::max(1, firstPupilRow_); i <= pupilCount(); ++i) {
+        const int row = i - firstPupilRow_ + 1;
+        const double top = g.marginTop + row * cell;
+        if (top + cell > tableBottom + 1) break;  // rows below the page's table are not shown
+        const RegisterPupil& p = pupils_[size_t(i - 1)];
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const DayColumn& day = columns_[c];
+            RegisterCell rc;
+            rc.rect = QRectF(g.marginLeft + g.nameColumnWidth + double(c) * cell, top, cell, cell);
+            rc.name = p.caption + QStringLiteral(", ") + weekdayShortName(weekdayNumber(day.date)) + QLatin1Char(' ') +
+                      dayText(day.date);
+            QStringList words;
+            for (const auto& a : p.absences)
+                if (a.date == day.date) {
+                    const QString w = absenceInWords(a, reasons);
+                    if (!w.isEmpty()) words << w;
+                }
+            rc.description = words.isEmpty() ? QStringLiteral("keine Fehlzeit") : words.join(QStringLiteral("; "));
+            switch (day.kind.unicode()) {
+            case 'F': rc.description += QStringLiteral("; Feiertag: ") + day.toolTip; break;
+            case 'V':
+            case 'G': rc.description += QStringLiteral("; unterrichtsfrei: ") + day.toolTip; break;
+            case 'H': rc.description += QStringLiteral("; Unterrichtsausfall: ") + day.toolTip; break;
+            case 'A': rc.description += QStringLiteral("; ") + day.toolTip; break;
+            default: break;
+            }
+            out.push_back(std::move(rc));
+        }
+    }
+    return out;
 }
 
 ClassRegister::Hit ClassRegister::hitTest(double x, double y) const

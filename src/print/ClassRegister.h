@@ -20,6 +20,7 @@
 namespace quorvan {
 
 class AppContext;
+class ReasonList;
 
 // The class as the register reads it.
 struct RegisterClass {
@@ -67,6 +68,16 @@ struct RegisterHeading {
     QString period;  // "Zeitraum: " + first day + " bis " + last day; empty without days
     QString owner;   // "Lehrkraft: " + first name and name; empty while the stick has no owner
 };
+
+// A pupil's cell of one day as screen readers are told of it.
+struct RegisterCell {
+    QRectF rect;          // in twips of the screen page
+    QString name;         // "Name, Vorname, Do 21.03.2024"
+    QString description;  // the absence of the day, "keine Fehlzeit", and a day without lessons
+};
+
+// The absence of a record in words, e.g. "15 Minuten zu spät gekommen, entschuldigt: Krankheit".
+QString absenceInWords(const AbsenceRecord& a, const ReasonList& reasons);
 
 // First name and name of the stick's owner (row 0 of t_Passwort, stored as typed);
 // empty when no owner has claimed the stick.
@@ -122,6 +133,8 @@ public:
 
     // Latest drawing on the screen page.
     const std::vector<DayColumn>& columns() const { return columns_; }
+    // The pupils' cells of the latest screen page, row by row, for screen readers.
+    std::vector<RegisterCell> cells() const;
     const PageGeometry& geometry() const { return geometry_; }
     double cellSize() const { return cell_; }
 

@@ -1,3 +1,5 @@
+#include "Accessibility.h"
+#include "AccessibilityCheck.h"
 #include "DataAccess.h"
 #include "MasterDataPane.h"
 #include "ModalHelper.h"
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void undoFromTheMenuRebuilds();
     void databaseErrorsAreShownAndTheProgramRunsOn();
     void startOnADamagedTableEndsWithTheStickMessage();
+    void everyWindowIsNamedForScreenReaders();
 };
 
 void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
@@ -377,6 +380,38 @@ void MainWindowTest::startOnADamagedTableEndsWithTheStickMessage()
     QCOMPARE(stick->platform.messages.size(), size_t(1));
     QVERIFY(stick->platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
     QVERIFY(!stick->ctx->db.isOpen());
+}
+
+void MainWindowTest::everyWindowIsNamedForScreenReaders()
+{
+    // As at the program's start: every window gets its names when it is shown, the
+    // password dialog too.
+    applyAccessibilityToAllWindows();
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    QStringList passwordFaults{QStringLiteral("password dialog not seen")};
+    test::onModal<frmPasswort>([&passwordFaults](frmPasswort* d) {
+        passwordFaults = test::unnamedControls(d);
+        QTest::keyClicks(test::child<QLineEdit>(d, "txtPasswort"), kPassword);
+        QTest::mouseClick(test::child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    QVERIFY(w.load());
+    QVERIFY2(passwordFaults.isEmpty(), qPrintable(passwordFaults.join(QStringLiteral("; "))));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(test::unnamedControls(&w).isEmpty(), qPrintable(test::unnamedControls(&w).join(QStringLiteral("; "))));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("Image2"))->accessibleName(), QStringLiteral("Quorvan im Internet"));
+    // The backup and delete-all dialogs from the menus as well.
+    for (const char* entry : {"mnuDatensicherung", "mnuEinstellung3"}) {
+        QStringList faults{QStringLiteral("dialog not seen")};
+        test::onModal<QDialog>([&faults](QDialog* d) {
+            faults = test::unnamedControls(d);
+            d->reject();
+        });
+        w.findChild<QAction*>(QLatin1String(entry))->trigger();
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1String(entry) + QLatin1String(": ") + faults.join(QStringLiteral("; "))));
+    }
+    w.close();
 }
 
 QTEST_MAIN(MainWindowTest)

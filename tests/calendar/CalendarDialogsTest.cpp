@@ -1,6 +1,7 @@
 // The absence dialog and the calendar-entry dialog under the offscreen platform.
 
 #include "AbsenceMark.h"
+#include "AccessibilityCheck.h"
 #include "AbsenceRecord.h"
 #include "CalendarEvents.h"
 #include "CalendarOpeners.h"
@@ -652,6 +653,27 @@ private Q_SLOTS:
         ctx().db.executeRaw(QStringLiteral("DROP TRIGGER IF EXISTS stop_delete"));
         QCOMPARE(findAbsence(ctx().db, pupil, kDay)->anfAmount, 10);
         QCOMPARE(findEventOfDay(ctx(), kDay, 0)->name, QStringLiteral("Ferien"));
+    }
+
+    void everyControlIsNamedForScreenReaders()
+    {
+        openOn(kDay);
+        frmFehlZeit absence(ctx());
+        QVERIFY2(test::unnamedControls(&absence).isEmpty(), qPrintable(test::unnamedControls(&absence).join(QStringLiteral("; "))));
+        QCOMPARE(absence.saveButton()->accessibleName(), QStringLiteral("Speichern"));
+        QCOMPARE(absence.reasonBox(0)->accessibleName(), QStringLiteral("Grund"));
+        QCOMPARE(absence.reasonBox(0)->accessibleDescription(), QStringLiteral("Zeit zu spät gekommen"));
+        QCOMPARE(absence.reasonBox(1)->accessibleDescription(), QStringLiteral("Zeit zu früh gegangen"));
+        QCOMPARE(absence.codeField(0)->accessibleName(), QStringLiteral("KZ"));
+        QCOMPARE(absence.lessonsOption(1)->accessibleName(), QStringLiteral("Std. à 45 Min"));
+
+        ctx().handOver.eventDialogMode = 0;
+        ctx().handOver.selectedDays = {kDay};
+        frmEvent entry(ctx());
+        QVERIFY2(test::unnamedControls(&entry).isEmpty(), qPrintable(test::unnamedControls(&entry).join(QStringLiteral("; "))));
+        QCOMPARE(entry.closeButton()->accessibleName(), QString::fromUtf8("Kalender schließen"));
+        QCOMPARE(entry.descriptionField()->accessibleName(), QStringLiteral("Beschreibung (z.B. Sommerferien)"));
+        QCOMPARE(entry.amountField(1)->accessibleDescription(), QString::fromUtf8("Ende früher"));
     }
 
     void invalidCharacterKeepsTheEntryDialogOpen()

@@ -1,3 +1,5 @@
+#include "Accessibility.h"
+#include "AccessibilityCheck.h"
 #include "DataAccess.h"
 #include "Gui.h"
 #include "QtPlatform.h"
@@ -6,6 +8,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void apostropheKeyIsDiscarded();
     void versionTextAndFilters();
     void typedDateReplacesTheDate();
+    void controlsAreNamedByLabelsCaptionsAndTips();
 };
 
 void CoreGuiTest::fillComboSelectsBySortedPosition()
@@ -110,6 +115,50 @@ void CoreGuiTest::typedDateReplacesTheDate()
                      qPrintable(QStringLiteral("%1 at %2: %3").arg(QLatin1String(k.typed)).arg(clickX).arg(box->text())));
         }
     }
+}
+
+void CoreGuiTest::controlsAreNamedByLabelsCaptionsAndTips()
+{
+    QCOMPARE(spokenText(QStringLiteral("K l a s s e n b u c h")), QStringLiteral("Klassenbuch"));
+    QCOMPARE(spokenText(QStringLiteral("K Z")), QStringLiteral("KZ"));
+    QCOMPARE(spokenText(QStringLiteral("Brief an den &Betrieb")), QStringLiteral("Brief an den Betrieb"));
+    QCOMPARE(spokenText(QStringLiteral("Bauer && Söhne")), QStringLiteral("Bauer & Söhne"));
+    QCOMPARE(spokenText(QStringLiteral("In der Schule ")), QStringLiteral("In der Schule"));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Fenster"));
+    auto* nameLabel = new QLabel(QStringLiteral("Name"), &window);
+    nameLabel->setGeometry(10, 10, 60, 20);
+    auto* name = new QLineEdit(&window);
+    name->setGeometry(80, 10, 100, 20);
+    auto* above = new QLabel(QStringLiteral("G r u n d"), &window);
+    above->setGeometry(200, 10, 80, 14);
+    auto* reason = new QComboBox(&window);
+    reason->setGeometry(200, 26, 80, 20);
+    auto* save = new QPushButton(&window);
+    save->setToolTip(QStringLiteral("Speichern"));
+    save->setGeometry(300, 10, 30, 30);
+    auto* frame = new QGroupBox(QStringLiteral("Kontakt"), &window);
+    frame->setGeometry(10, 60, 200, 60);
+    auto* mail = new QLineEdit(frame);
+    mail->setGeometry(10, 25, 100, 20);
+    auto* mailLabel = new QLabel(QStringLiteral("eMail"), frame);
+    mailLabel->setGeometry(120, 25, 50, 20);  // right of the box: not its label
+    auto* preset = new QLineEdit(&window);
+    preset->setAccessibleName(QStringLiteral("eigener Name"));
+    preset->setGeometry(10, 140, 100, 20);
+
+    applyAccessibility(&window);
+    QCOMPARE(name->accessibleName(), QStringLiteral("Name"));
+    QCOMPARE(nameLabel->buddy(), name);
+    QCOMPARE(name->accessibleDescription(), QStringLiteral("Fenster"));
+    QCOMPARE(reason->accessibleName(), QStringLiteral("Grund"));
+    QCOMPARE(save->accessibleName(), QStringLiteral("Speichern"));
+    QCOMPARE(mail->accessibleName(), QStringLiteral("Kontakt"));
+    QCOMPARE(preset->accessibleName(), QStringLiteral("eigener Name"));
+    QVERIFY2(test::unnamedControls(&window).isEmpty(), qPrintable(test::unnamedControls(&window).join(QStringLiteral("; "))));
+    // What the accessibility interface reports is the same.
+    QCOMPARE(QAccessible::queryAccessibleInterface(save)->text(QAccessible::Name), QStringLiteral("Speichern"));
 }
 
 QTEST_MAIN(CoreGuiTest)

@@ -1,6 +1,7 @@
 // Screenshots of the pane with data at the design size and enlarged; each one is
 // checked for controls outside their frames, overlapping controls and cut texts.
 
+#include "AccessibilityCheck.h"
 #include "PaneHost.h"
 #include "Seed.h"
 
@@ -41,6 +42,15 @@ void Shots::pane()
 
     PaneHost host(c);
     CHECK_SHOT(host, "overview");
+    // Every control of the pane, on all panels, is named for screen readers: by its
+    // label, a button showing only a picture by its tool tip.
+    QVERIFY2(unnamedControls(host.window()).isEmpty(), qPrintable(unnamedControls(host.window()).join(QStringLiteral("; "))));
+    QCOMPARE(host.find<QWidget>("btnSave")->accessibleName(), QStringLiteral("Speichern"));
+    QCOMPARE(host.find<QWidget>("cmbDaten_0")->accessibleName(), QStringLiteral("Klasse"));
+    QCOMPARE(host.find<QWidget>("txtDaten_14")->accessibleName(), QStringLiteral("eMail"));
+    QCOMPARE(host.find<QWidget>("txtDaten_14")->accessibleDescription(), QStringLiteral("Kontakt"));
+    QCOMPARE(host.find<QWidget>("txtWochenTag_0")->accessibleName(), QStringLiteral("Unterrichtsstunden MO"));
+    QCOMPARE(host.find<QWidget>("btnKlassenbuch")->accessibleName(), QStringLiteral("Klassenbuch"));
     host.node({QStringLiteral("Klasse")})->setExpanded(true);
     host.node({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")})->setExpanded(true);
     host.click({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")});

@@ -2,6 +2,7 @@
 // opening from the class, zoom entry, paper orientation, paging, the absence and
 // calendar entry dialogs from the page, printing into a PDF file, several windows.
 
+#include "AccessibilityCheck.h"
 #include "ClassRegister.h"
 #include "DataAccess.h"
 #include "DrawTarget.h"
@@ -15,6 +16,7 @@
 #include "RegisterStick.h"
 #include "frmDruck.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -513,6 +515,51 @@ private Q_SLOTS:
         QVERIFY(b->picDruck()->width() > b->picDruck()->height());
         a->close();
         QCOMPARE(previews().size(), 1);
+    }
+
+    void registerCellsAreExposedToScreenReaders()
+    {
+        const auto pupils = readNameList(ctx().db, ctx().scrambler, Tables::Schueler,
+                                         QStringLiteral("WHERE KlassenID = ") + QString::number(classId));
+        AbsenceRecord r;
+        r.pupilId = pupils[2].id;
+        r.date = QDate(2024, 3, 21);
+        r.anfAmount = 15;
+        r.anfExcused = true;
+        r.anfReasonId = 4;
+        data->addAbsence(r);
+        frmDruck* w = openRegister(classId);
+        QVERIFY2(unnamedControls(w).isEmpty(), qPrintable(unnamedControls(w).join(QStringLiteral("; "))));
+        QCOMPARE(w->btnButton(1)->accessibleName(), QStringLiteral("Drucken"));
+        QCOMPARE(w->dtPicker1()->accessibleName(), QStringLiteral("Startdatum"));
+        QCOMPARE(w->dayLabels()[1]->accessibleName(), QStringLiteral("Do 21.03.2024"));
+
+        // The drawn page offers one cell per pupil shown and day, named by both.
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(w->picDruck());
+        QVERIFY(page);
+        QCOMPARE(page->role(), QAccessible::Table);
+        QCOMPARE(page->childCount(), 12 * 11);
+        QAccessibleInterface* first = page->child(0);
+        QCOMPARE(first->role(), QAccessible::Cell);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Schüler01, Vorname, Mo 18.03.2024"));
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("keine Fehlzeit"));
+        QAccessibleInterface* cell = page->child(2 * 11 + 1);  // third pupil, second day
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Schüler03, Vorname, Do 21.03.2024"));
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("15 Minuten zu spät gekommen, entschuldigt: Krankheit"));
+        QCOMPARE(page->indexOfChild(cell), 2 * 11 + 1);
+        QCOMPARE(cell->parent(), page);
+        // The cell lies where it is drawn: a point of it finds it again.
+        const QPoint centre = cell->rect().center();
+        QCOMPARE(page->childAt(centre.x(), centre.y()), cell);
+        const QPoint local = w->picDruck()->mapFromGlobal(centre);
+        const ClassRegister::Hit hit = w->classRegister()->hitTest(local.x() * 15.0, local.y() * 15.0);
+        QVERIFY(hit.inside && hit.row == 3 && hit.column == 2);
+        // A holiday column says so.
+        QVERIFY(page->child(4)->text(QAccessible::Description).contains(QStringLiteral("Ostermontag")));
+        // Paging the pupils changes the cells offered.
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
+        QCOMPARE(page->childCount(), 11 * 11);
+        QVERIFY(page->child(0)->text(QAccessible::Name).startsWith(QStringLiteral("Schüler02, Vorname")));
     }
 
     void databaseErrorsAreShownAndTheWindowsGoOn()

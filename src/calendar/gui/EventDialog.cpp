@@ -1,6 +1,7 @@
 #include "EventDialog.h"
 
 #include "AmountField.h"
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "CommandGuard.h"
 #include "Gui.h"
@@ -130,6 +131,10 @@ frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
         break;
     }
     setWindowTitle(caption);
+
+    list_->setAccessibleName(QString::fromUtf8("Zeiträume"));
+    for (auto* amount : amount_) amount->setAccessibleName(QStringLiteral("Anzahl"));
+    applyAccessibility(this);
 }
 
 void frmEvent::loadEntryOfDay()

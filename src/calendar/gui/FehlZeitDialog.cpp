@@ -2,6 +2,7 @@
 
 #include "AbsenceReasons.h"
 #include "AmountField.h"
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "CommandGuard.h"
 #include "DataAccess.h"
@@ -145,6 +146,17 @@ frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
             [this] { ctx_.platform.showHelp(HelpCommand::Keyword, QStringLiteral("Fehlzeiteneingabe")); });
 
     load();
+
+    // What screen readers call the controls without a caption of their own.
+    surname_->setAccessibleName(QStringLiteral("Name"));
+    firstName_->setAccessibleName(QStringLiteral("Vorname"));
+    day_->setAccessibleName(QStringLiteral("Tag der Fehlzeit"));
+    for (int side = 0; side < 2; ++side) {
+        amount_[side]->setAccessibleName(QStringLiteral("Anzahl"));
+        excusedOn_[side]->setAccessibleName(QStringLiteral("Entschuldigt am (Tag)"));
+    }
+    preview_->setAccessibleName(QStringLiteral("Vorschau des Zeichens im Klassenbuch"));
+    applyAccessibility(this);
 }
 
 void frmFehlZeit::buildFrame(int side, QGroupBox* frame)

@@ -1,5 +1,6 @@
 #include "MasterDataPane.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "CommandGuard.h"
 #include "DataAccess.h"
@@ -87,6 +88,9 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
                 guarded(ctx_, [this, i] { newRecord(categoryTables().at(i)); }));
 
     capturePictureFrame();
+    tv_->setAccessibleName(QStringLiteral("Daten"));
+    lv_->setAccessibleName(QString::fromUtf8("Datensätze"));
+    applyAccessibility(this);
 }
 
 MasterDataPane::~MasterDataPane() = default;

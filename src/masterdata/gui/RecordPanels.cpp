@@ -136,9 +136,12 @@ ClassPanelUi buildClassPanel(QWidget* parent, TextBoxes& txt)
         box->setMaxLength(2);
         box->setProperty(kDesignMaxLengthProperty, 2);
         box->setGeometry(10, 26, 30, kRowHeight);
+        box->setAccessibleName(QStringLiteral("Unterrichtsstunden ") + QLatin1String(kDays[i]));
         auto* ud = new UpDown(frame);
         ud->setObjectName(QStringLiteral("UpDown1_%1").arg(i));
         ud->setGeometry(40, 26, 16, kRowHeight);
+        ud->upButton()->setToolTip(QStringLiteral("Eine Stunde mehr"));
+        ud->downButton()->setToolTip(QStringLiteral("Eine Stunde weniger"));
         ui.hours[i] = box;
         ui.upDown[i] = ud;
     }
@@ -162,6 +165,7 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
     label(p, QStringLiteral("m/w"), lx, row(2), lw);
     ui.mw = textBox(p, txt, 13, QStringLiteral("Schüler.MW"), {fx, row(2), 30, kRowHeight}, 10);
     ui.mw->setAlignment(Qt::AlignCenter);
+    ui.mw->setToolTip(QStringLiteral("m oder w (männlich / weiblich)"));
     auto* hint = label(p, QStringLiteral("(männlich / weiblich)"), fx + 38, row(2), 150);
     hint->setEnabled(false);
     label(p, QStringLiteral("Klasse"), lx, row(3), lw);
@@ -223,7 +227,9 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
     ui.picture->setScaledContents(true);
     ui.picture->setGeometry(geometry::kPictureFrame);
     ui.pictureFile = textBox(p, txt, 5, QString(), {0, 0, 10, 10}, 255);
+    ui.pictureFile->setAccessibleName(QStringLiteral("Bilddatei"));
     ui.pictureFile->hide();
+    ui.picture->setAccessibleName(QStringLiteral("Bild des Schülers"));
     const int px = geometry::kPictureFrame.left();
     const int pw = geometry::kPictureFrame.width();
     ui.btnBild = button(p, QStringLiteral("btnBild"), QStringLiteral("Bild zuordnen"), {px, 222, pw / 2 - 2, 24});
@@ -236,8 +242,10 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
     label(p, QString::fromUtf8("Straße"), px, rrow(0), rlw);
     textBox(p, txt, 17, QStringLiteral("Schüler.Strasse"), {rfx, rrow(0), rfw, rh}, 50);
     label(p, QStringLiteral("Ort"), px, rrow(1), rlw);
-    textBox(p, txt, 18, QStringLiteral("Schüler.PLZ"), {rfx, rrow(1), 56, rh}, 10);
-    textBox(p, txt, 19, QStringLiteral("Schüler.Ort"), {rfx + 60, rrow(1), rfw - 60, rh}, 50);
+    textBox(p, txt, 18, QStringLiteral("Schüler.PLZ"), {rfx, rrow(1), 56, rh}, 10)
+        ->setAccessibleName(QStringLiteral("Postleitzahl"));
+    textBox(p, txt, 19, QStringLiteral("Schüler.Ort"), {rfx + 60, rrow(1), rfw - 60, rh}, 50)
+        ->setAccessibleName(QStringLiteral("Ort"));
     label(p, QStringLiteral("Religion"), px, rrow(2), rlw);
     textBox(p, txt, 22, QStringLiteral("Schüler.Religion"), {rfx, rrow(2), rfw, rh}, 50);
     label(p, QStringLiteral("Staat"), px, rrow(3), rlw);
@@ -261,6 +269,9 @@ FirmBoxes buildFirmBoxes(QWidget* parent, int left, int top, TextBoxes& txt, boo
     b.strasse = textBox(parent, txt, 7, tag("Strasse"), {fx, row(1), fw, kRowHeight}, 50);
     b.plz = textBox(parent, txt, 8, tag("PLZ"), {fx, row(2), 60, kRowHeight}, 10);
     b.ort = textBox(parent, txt, 9, tag("Ort"), {fx + 64, row(2), fw - 64, kRowHeight}, 50);
+    b.strasse->setAccessibleName(QString::fromUtf8("Straße"));
+    b.plz->setAccessibleName(QStringLiteral("Postleitzahl"));
+    b.ort->setAccessibleName(QStringLiteral("Ort"));
     struct Row {
         const char* caption;
         int index;

@@ -8,6 +8,7 @@
 #include "AppContext.h"
 #include "CalendarOpeners.h"
 #include "ClassRegister.h"
+#include "DataAccess.h"
 #include "DrawTarget.h"
 
 #include <QAction>
@@ -56,6 +57,10 @@ void frmDruck::syncDayLabels()
         label->setGeometry(pixelsOf(c.label));
         label->setProperty("Tag", c.tag);
         label->setToolTip(c.toolTip);
+        // A click on the heading offers the day's calendar entry.
+        label->setAccessibleName(weekdayShortName(weekdayNumber(c.date)) + QLatin1Char(' ') +
+                                 c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        label->setAccessibleDescription(c.toolTip.isEmpty() ? QStringLiteral("Unterrichtstag") : c.toolTip);
         label->show();
     }
 }

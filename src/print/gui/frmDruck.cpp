@@ -1,10 +1,12 @@
 #include "frmDruck.h"
 
 #include "AppContext.h"
+#include "Accessibility.h"
 #include "ClassRegister.h"
 #include "CommandGuard.h"
 #include "DataAccess.h"
 #include "DrawTarget.h"
+#include "PageAccessible.h"
 #include "Gui.h"
 #include "PrinterOps.h"
 #include "Reports.h"
@@ -56,11 +58,13 @@ PagePicture::PagePicture(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picDruck"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setDesignFont(this, 12, true);
+    offerPageCells();
 }
 
 void PagePicture::setPage(const QPixmap& page)
 {
     page_ = page;
+    ++generation_;
     update();
 }
 
@@ -206,6 +210,18 @@ void frmDruck::buildControls()
     picDruck_ = new PagePicture(picContainer_);
     picDruck_->hide();
     picDruck_->installEventFilter(this);
+    // Screen readers are told of the register's cells where the page shows them.
+    picDruck_->setCellSource([this] {
+        std::vector<PageCell> out;
+        if (auto* reg = classRegister())
+            for (const RegisterCell& c : reg->cells()) {
+                const QPoint topLeft(px(c.rect.left()), px(c.rect.top()));
+                const QPoint end(px(c.rect.right()), px(c.rect.bottom()));
+                out.push_back({QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())), c.name,
+                               c.description});
+            }
+        return out;
+    });
 
     // The scroll bars never keep the focus.
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);
@@ -238,6 +254,18 @@ void frmDruck::buildControls()
     for (QWidget* w : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(dtPicker1_),
                        static_cast<QWidget*>(txtAnzahlTage_), upDown1_, static_cast<QWidget*>(btnUnterrichtsAusfall_)})
         w->hide();
+
+    // What screen readers call the controls that have no caption of their own.
+    cmbSize_->setAccessibleName(QStringLiteral("Ansicht"));
+    cmbSize_->setToolTip(QString::fromUtf8("Größe der Seite in Prozent"));
+    cmbOrientation_->setAccessibleName(QStringLiteral("Papierausrichtung"));
+    cmbOrientation_->setAccessibleDescription(QStringLiteral("DIN A4 hoch oder quer"));
+    txtAnzahlTage_->setAccessibleName(QStringLiteral("Anzahl der Tage"));
+    upDownUp_->setToolTip(QStringLiteral("Einen Tag mehr"));
+    upDownDown_->setToolTip(QStringLiteral("Einen Tag weniger"));
+    hScroll1_->setAccessibleName(QStringLiteral("Seite waagerecht verschieben"));
+    vScroll1_->setAccessibleName(QStringLiteral("Seite senkrecht verschieben"));
+    applyAccessibility(this);
 }
 
 void frmDruck::placeControls()
@@ -304,6 +332,23 @@ void frmDruck::setUpForType()
         btnNamen_[i]->setVisible(paging);
     }
     btnJM_[4]->setVisible(paging && type_ == PrintType::TabellarischeAuflistung);
+
+    // The paging buttons show pictures only; their tool tips say what they do.
+    static const char* const kRegisterJM[] = {"Zum ersten Schultag", "Einen Schultag zurück", "Einen Schultag weiter",
+                                              "Zu den letzten Schultagen", "Seite"};
+    static const char* const kRegisterNamen[] = {"Nur den letzten Schüler zeigen", "Einen Schüler weiter",
+                                                 "Einen Schüler zurück", "Ab dem ersten Schüler"};
+    static const char* const kListJM[] = {"Erster Teil", "Vorheriger Teil", "Nächster Teil", "Letzter Teil", "Seite"};
+    static const char* const kListNamen[] = {"Erste Seite", "Vorherige Seite", "Nächste Seite", "Letzte Seite"};
+    for (int i = 0; i < 5; ++i) {
+        btnJM_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterJM[i] : kListJM[i]));
+        btnJM_[i]->setAccessibleName(QString());
+    }
+    for (int i = 0; i < 4; ++i) {
+        btnNamen_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterNamen[i] : kListNamen[i]));
+        btnNamen_[i]->setAccessibleName(QString());
+    }
+    applyAccessibility(this);
 }
 
 void frmDruck::showEvent(QShowEvent* e)
