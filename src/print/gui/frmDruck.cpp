@@ -12,6 +12,7 @@
 #include "Reports.h"
 #include "ToolIcons.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -66,6 +67,11 @@ void PagePicture::setPage(const QPixmap& page)
     page_ = page;
     ++generation_;
     update();
+    // Screen readers take the cells of the new page.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void PagePicture::paintEvent(QPaintEvent*)
