@@ -7,7 +7,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-build}
 STICK_DIR=${2:-stick}
-mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport}
+mkdir -p "$STICK_DIR"/{Bilder,Briefe,Vorlagen,ImportExport,Ausdrucke}
 install -m 755 "$BUILD_DIR/src/app/quorvan" "$STICK_DIR/quorvan"
 install -m 755 "$BUILD_DIR/tools/stick/quorvan-stick" "$STICK_DIR/quorvan-stick"
 # The help collection; its old full-text index goes with the old collection.

@@ -1,6 +1,8 @@
 #include "frmStart.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "DataBackup.h"
 #include "Gui.h"
@@ -81,6 +83,11 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     });
     // The platform outlives this window; a damaged stored value read later is still reported.
     ctx_.scrambler.setReporter([&platform = ctx_.platform](const QString& m) { platform.message(m); });
+
+    image2_->setAccessibleName(QStringLiteral("Quorvan im Internet"));
+    lblAnschrift_->setAccessibleName(QStringLiteral("Anschrift des Supports"));
+    lblAnschrift_->setAccessibleDescription(QStringLiteral("Ein Klick schreibt eine eMail an den Support"));
+    applyAccessibility(this);
 }
 
 frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }
@@ -97,7 +104,7 @@ void frmStart::buildMenus()
         auto* a = datei->addAction(QString::fromUtf8(kNew[i]));
         a->setObjectName(QStringLiteral("mnuNeu%1").arg(i));
         const QString table = kTables[i];
-        connect(a, &QAction::triggered, this, [this, table] { pane_->newRecord(table); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, table] { pane_->newRecord(table); }));
     }
     datei->addSeparator();
     auto* ende = datei->addAction(QStringLiteral("&Beenden"));
@@ -109,25 +116,25 @@ void frmStart::buildMenus()
     mnuUndo_->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo_->setEnabled(false);
-    connect(mnuUndo_, &QAction::triggered, this, &frmStart::onUndo);
+    connect(mnuUndo_, &QAction::triggered, this, guarded(ctx_, [this] { onUndo(); }));
     bearbeiten->addSeparator();
     auto* refresh = bearbeiten->addAction(QStringLiteral("&Aktualisieren"));
     refresh->setObjectName(QStringLiteral("mnuAktualisieren"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(refresh, &QAction::triggered, this, &frmStart::onRefresh);
+    connect(refresh, &QAction::triggered, this, guarded(ctx_, [this] { onRefresh(); }));
     mnuSpalten_ = bearbeiten->addAction(QStringLiteral("&Spalten auf Standardbreite"));
     mnuSpalten_->setObjectName(QStringLiteral("mnuSpalten"));
-    connect(mnuSpalten_, &QAction::triggered, this, [this] { pane_->resetColumnWidths(); });
+    connect(mnuSpalten_, &QAction::triggered, this, guarded(ctx_, [this] { pane_->resetColumnWidths(); }));
 
     auto* extern_ = bar->addMenu(QStringLiteral("&Extern"));
     auto openerAction = [&](QMenu* menu, const char* caption, const char* name,
                             std::function<void()> Openers::*member) {
         auto* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, member] {
-            auto& fn = ctx_.service<Openers>().*member;
-            if (fn) fn();
-        });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, member] {
+                    auto& fn = ctx_.service<Openers>().*member;
+                    if (fn) fn();
+                }));
         openerActions_.append({a, [this, member] { return bool(ctx_.service<Openers>().*member); }});
         return a;
     };
@@ -143,7 +150,7 @@ void frmStart::buildMenus()
     auto* rekonstruktion = extern_->addAction(QStringLiteral("Datenrekonstruktion von Festplatte"));
     rekonstruktion->setObjectName(QStringLiteral("mnuDatenrekonstruktion"));
     for (auto* a : {sicherung, rekonstruktion})
-        connect(a, &QAction::triggered, this, [this] { openBackupDialog(ctx_); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openBackupDialog(ctx_); }));
 
     mnuEinstellungen_ = bar->addMenu(QStringLiteral("&Einstellungen"));
     mnuEinstellungen_->setObjectName(QStringLiteral("mnuEinstellungen"));
@@ -174,16 +181,16 @@ void frmStart::buildSettingsMenu()
     for (int i = 0; i < 3; ++i) {
         auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(kEntries[i]));
         a->setObjectName(QStringLiteral("mnuEinstellung%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            ctx_.handOver.calendarMode = i;
-            if (auto& fn = ctx_.service<Openers>().calendar) fn();
-        });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, i] {
+                    ctx_.handOver.calendarMode = i;
+                    if (auto& fn = ctx_.service<Openers>().calendar) fn();
+                }));
         openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
     }
     if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
         auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
         a->setObjectName(QStringLiteral("mnuEinstellung3"));
-        connect(a, &QAction::triggered, this, [this] { openDeleteAllDialog(ctx_); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openDeleteAllDialog(ctx_); }));
     }
 }
 
@@ -208,7 +215,7 @@ bool frmStart::load()
             return false;
         }
     } catch (const DbError&) {
-        ctx_.platform.endProgram();
+        ctx_.endWithStickMessage();
         return false;
     }
     const bool accepted = runPasswordDialog(ctx_);  // 9
@@ -219,7 +226,13 @@ bool frmStart::load()
     }
     setWindowTitle(kProductName + QStringLiteral("  ") + versionText());  // 11
     pane_->capturePictureFrame();
-    pane_->rebuildTree();
+    try {
+        pane_->rebuildTree();
+    } catch (const std::exception&) {
+        // A table the tree cannot be read from: the file is as unusable as a damaged one.
+        ctx_.endWithStickMessage();
+        return false;
+    }
     loaded_ = true;
     return true;
 }
@@ -320,10 +333,13 @@ void frmStart::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    pane_->storeListLayout();   // 2
-    ctx_.undo.logSessionEnd();  // 3
-    ctx_.closeDatabase();       // 4
-    saveWindowGeometry();       // 5
+    // A stick pulled out leaves the barrier unwritten: the error is shown and the program ends all the same.
+    runCommand(ctx_, [this] {
+        pane_->storeListLayout();   // 2
+        ctx_.undo.logSessionEnd();  // 3
+    });
+    ctx_.closeDatabase();  // 4
+    saveWindowGeometry();  // 5
     loaded_ = false;
     e->accept();
 }

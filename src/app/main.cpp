@@ -1,3 +1,4 @@
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "CommandLine.h"
 #include "QtPlatform.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
 
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString exeBase = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // Every window, also those of the password lock and the backup, is named for screen readers.
+    quorvan::applyAccessibilityToAllWindows();
     quorvan::QtPlatform platform(appDir);
     quorvan::AppContext ctx(appDir, exeBase, platform);
     quorvan::wireWindows(ctx);

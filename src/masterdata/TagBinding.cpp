@@ -61,7 +61,8 @@ void writeValue(AppContext& ctx, Recordset& rs, const BoundValue& b)
         break;
     }
     case BindKind::Selection:
-        rs.setValue(i, selectionId(ctx, b.selectionTable, b.text));
+        // The chosen entry by its ID: names need not be unique.
+        rs.setValue(i, b.selectedId > 0 ? b.selectedId : selectionId(ctx, b.selectionTable, b.text));
         break;
     case BindKind::Picture:
         rs.setValue(i, b.text);

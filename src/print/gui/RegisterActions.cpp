@@ -8,6 +8,7 @@
 #include "AppContext.h"
 #include "CalendarOpeners.h"
 #include "ClassRegister.h"
+#include "DataAccess.h"
 #include "DrawTarget.h"
 #include "print/gui/ReportOpeners.h"
 
@@ -57,6 +58,10 @@ void frmDruck::syncDayLabels()
         label->setGeometry(pixelsOf(c.label));
         label->setProperty("Tag", c.tag);
         label->setToolTip(c.toolTip);
+        // A click on the heading offers the day's calendar entry.
+        label->setAccessibleName(weekdayShortName(weekdayNumber(c.date)) + QLatin1Char(' ') +
+                                 c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        label->setAccessibleDescription(c.toolTip.isEmpty() ? QStringLiteral("Unterrichtstag") : c.toolTip);
         label->show();
     }
 }
@@ -82,7 +87,7 @@ void frmDruck::pageMouseReleased(QMouseEvent* e)
     ctx_.handOver.selectedPupilId = reg->pupils()[size_t(pupil)].id;
     ctx_.handOver.presetAbsenceDate = reg->columns()[size_t(hit.column - 1)].date;
     ctx_.handOver.presetReasonPosition = 0;
-    openAbsenceDialog(ctx_);
+    if (!openAbsenceDialog(ctx_)) return;
     reg->reloadPupils();
     redrawPage();
 }
@@ -124,7 +129,7 @@ void frmDruck::eventEntryChosen(int mode)
         // A new entry made from the register belongs to its class.
         ctx_.handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = ") + QString::number(reg->classId());
     }
-    openEventDialog(ctx_);
+    if (!openEventDialog(ctx_)) return;
     reg->reloadEvents();
     redrawPage();
 }

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,18 +35,33 @@ namespace print {
 class ListingSettingsFrame;
 }
 
-// picDruck: the white page, showing its kept bitmap.
+// A cell of the drawn page that screen readers are told of, in pixels of the page.
+struct PageCell {
+    QRect rect;
+    QString name;
+    QString description;
+};
+
+// picDruck: the white page, showing its kept bitmap. Its cells (the class
+// register's pupil-day cells) are offered to screen readers as a table.
 class PagePicture : public QWidget {
 public:
     explicit PagePicture(QWidget* parent);
     void setPage(const QPixmap& page);
     const QPixmap& page() const { return page_; }
 
+    void setCellSource(std::function<std::vector<PageCell>()> source) { cellSource_ = std::move(source); }
+    std::vector<PageCell> cells() const { return cellSource_ ? cellSource_() : std::vector<PageCell>(); }
+    // Counts the pages drawn, so that the cells offered follow the page shown.
+    int generation() const { return generation_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QPixmap page_;
+    std::function<std::vector<PageCell>()> cellSource_;
+    int generation_ = 0;
 };
 
 // picContainer: the page area with the page's shadow, kept as a bitmap.
