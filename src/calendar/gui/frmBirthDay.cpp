@@ -119,8 +119,8 @@ frmBirthDay::frmBirthDay(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt:
 
     btnEnde_ = new QPushButton(this);
     btnEnde_->setObjectName(QStringLiteral("btnEnde"));
-    btnEnde_->setToolTip(QStringLiteral("Kalender schliessen"));
-    btnEnde_->setAccessibleName(QStringLiteral("Kalender schliessen"));
+    btnEnde_->setToolTip(QStringLiteral("Kalender schließen"));
+    btnEnde_->setAccessibleName(QStringLiteral("Kalender schließen"));
     place(btnEnde_, 6600, 4110, 540, 495);
     applyToolButtons(this, QStringLiteral("Ende"));
     connect(btnEnde_, &QPushButton::clicked, this, &QWidget::close);

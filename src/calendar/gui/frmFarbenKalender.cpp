@@ -68,8 +68,8 @@ frmFarbenKalender::frmFarbenKalender(AppContext& ctx, CalendarColours& colours, 
     place(btnSave_, 6060, 60, 540, 495);
     btnEnde_ = new QPushButton(this);
     btnEnde_->setObjectName(QStringLiteral("btnEnde"));
-    btnEnde_->setToolTip(QStringLiteral("Fenster schliessen"));
-    btnEnde_->setAccessibleName(QStringLiteral("Fenster schliessen"));
+    btnEnde_->setToolTip(QStringLiteral("Fenster schließen"));
+    btnEnde_->setAccessibleName(QStringLiteral("Fenster schließen"));
     btnEnde_->setAutoDefault(false);
     place(btnEnde_, 6660, 60, 540, 495);
     applyToolButtons(this, QStringLiteral("Save;Ende"));

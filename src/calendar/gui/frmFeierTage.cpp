@@ -45,7 +45,7 @@ frmFeierTage::frmFeierTage(AppContext& ctx, QWidget* parent)
     setFixedSize(tw(4950), tw(5535));
 
     btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 120);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schliessen"), 4290);
+    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4290);
     applyToolButtons(this, QStringLiteral("Save;Ende"));
 
     combo_ = new QComboBox(this);

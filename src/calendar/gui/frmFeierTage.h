@@ -39,7 +39,7 @@ public:
     // "Feiertage ändern": the rule editor, then the list filled anew.
     void openRuleEditor();
 
-    // Closing asks about unsaved changes (Escape, "Kalender schliessen", the close box).
+    // Closing asks about unsaved changes (Escape, "Kalender schließen", the close box).
     void reject() override;
 
 protected:

@@ -76,7 +76,7 @@ frmFeiertagsUpdate::frmFeiertagsUpdate(AppContext& ctx, QWidget* parent)
     btnNew_ = button(this, QStringLiteral("btnNew"), QStringLiteral("Neu"), 3960, 60, 540, 495);
     btnDelete_ = button(this, QStringLiteral("btnDelete"), QStringLiteral("Löschen"), 4500, 60, 540, 495);
     btnSave_ = button(this, QStringLiteral("btnSave"), QStringLiteral("Speichern"), 5040, 60, 540, 495);
-    btnEnde_ = button(this, QStringLiteral("btnEnde"), QStringLiteral("Kalender schliessen"), 5700, 60, 540, 495);
+    btnEnde_ = button(this, QStringLiteral("btnEnde"), QStringLiteral("Kalender schließen"), 5700, 60, 540, 495);
     applyToolButtons(this, QStringLiteral("Save;Ende;Delete;New"));
 
     for (int i = 0; i < 5; ++i) {

@@ -84,7 +84,7 @@ frmKalender::frmKalender(AppContext& ctx, CalendarMode mode, QWidget* parent)
     btnDelete_ = toolButton(this, "btnDelete", QStringLiteral("Löschen"), 8985);
     btnDruck_ = toolButton(this, "btnDruck", QStringLiteral("Kalender drucken"), 9525);
     btnFarbe_ = toolButton(this, "btnFarbe", QStringLiteral("Kalendereinstellungen"), 10065);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schliessen"), 10605);
+    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 10605);
     applyToolButtons(this, QStringLiteral("Save;Delete;Ende;Druck;Farbe"));
     btnDelete_->setEnabled(false);
     btnSave_->setEnabled(false);
