@@ -4,7 +4,7 @@
 #include "app/ReportCommand.h"
 #include "core/AppContext.h"
 #include "core/StickSetup.h"
-#include "core/security/PasswordLock.h"
+#include "security/PasswordLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
