@@ -7,7 +7,7 @@
 #include "DrawTarget.h"
 #include "MasterDataPane.h"
 #include "NavTree.h"
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 #include "Preview.h"
 #include "frmDruck.h"
 #include "print/TabularList.h"

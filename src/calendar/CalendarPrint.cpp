@@ -4,7 +4,7 @@
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
 #include "print/DrawTarget.h"
-#include "print/PrinterOps.h"
+#include "print/ProgramPrinter.h"
 
 #include <QDir>
 #include <QPainter>

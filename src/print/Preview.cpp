@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 
 #include <QPainter>
 #include <QRect>

@@ -7,8 +7,8 @@
 #include "Seed.h"
 #include "TestStick.h"
 
-#include "FehlZeitDialog.h"
-#include "FrmBetrieb.h"
+#include "frmFehlZeit.h"
+#include "frmBetrieb.h"
 #include "MasterDataPane.h"
 #include "core/SupportContact.h"
 #include "core/Version.h"

@@ -6,7 +6,7 @@
 #include "DataAccess.h"
 #include "Openers.h"
 #include "PaneHost.h"
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 #include "Recordset.h"
 #include "Seed.h"
 #include "frmDruck.h"

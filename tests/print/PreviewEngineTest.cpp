@@ -2,7 +2,7 @@
 
 #include "DrawTarget.h"
 #include "Preview.h"
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 #include "RegisterStick.h"
 
 #include <QPainter>

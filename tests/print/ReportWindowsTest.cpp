@@ -7,7 +7,7 @@
 #include "DataAccess.h"
 #include "Profile.h"
 #include "PrintOpeners.h"
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 #include "RegisterStick.h"
 #include "frmDruck.h"
 #include "print/AbsenceEvaluation.h"

@@ -2,8 +2,8 @@
 
 #include "AppContext.h"
 #include "CommandGuard.h"
-#include "EventDialog.h"
-#include "FehlZeitDialog.h"
+#include "frmEvent.h"
+#include "frmFehlZeit.h"
 #include "Openers.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
 #include "core/gui/Gui.h"
-#include "masterdata/gui/FrmSuchAuswahl.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 #include "print/DrawTarget.h"
 
 #include <QKeyEvent>

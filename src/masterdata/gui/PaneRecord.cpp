@@ -7,7 +7,7 @@
 #include "AppContext.h"
 #include "CommandGuard.h"
 #include "DataAccess.h"
-#include "FrmBetrieb.h"
+#include "frmBetrieb.h"
 #include "Gui.h"
 #include "NavigationTree.h"
 #include "Openers.h"

@@ -8,7 +8,7 @@
 #include "DrawTarget.h"
 #include "PageAccessible.h"
 #include "Gui.h"
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 #include "Reports.h"
 #include "print/ReportDocument.h"
 #include "ToolIcons.h"

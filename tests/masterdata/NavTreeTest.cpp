@@ -447,4 +447,4 @@ void NavTreeTest::resizeGrowsTreeListHeadingAndPanelsOnly()
 }
 
 QTEST_MAIN(NavTreeTest)
-#include "tst_navtree.moc"
+#include "NavTreeTest.moc"

@@ -1,4 +1,4 @@
-#include "PrinterOps.h"
+#include "ProgramPrinter.h"
 
 #include "AppContext.h"
 

@@ -1,4 +1,4 @@
-#include "FrmBetrieb.h"
+#include "frmBetrieb.h"
 
 #include "Accessibility.h"
 #include "AppContext.h"

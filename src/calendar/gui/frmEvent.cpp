@@ -1,4 +1,4 @@
-#include "EventDialog.h"
+#include "frmEvent.h"
 
 #include "AmountField.h"
 #include "Accessibility.h"

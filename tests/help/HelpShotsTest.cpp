@@ -7,10 +7,10 @@
 #include "RegisterStick.h"
 #include "Seed.h"
 
-#include "EventDialog.h"
-#include "FehlZeitDialog.h"
-#include "FrmBetrieb.h"
-#include "FrmSuchAuswahl.h"
+#include "frmEvent.h"
+#include "frmFehlZeit.h"
+#include "frmBetrieb.h"
+#include "frmSuchAuswahl.h"
 #include "Openers.h"
 #include "Wiring.h"
 #include "core/gui/frmInfo.h"
@@ -293,4 +293,4 @@ void HelpShots::smallDialogs()
 }
 
 QTEST_MAIN(HelpShots)
-#include "tst_helpshots.moc"
+#include "HelpShotsTest.moc"

@@ -1,4 +1,4 @@
-#include "FrmSuchAuswahl.h"
+#include "frmSuchAuswahl.h"
 
 #include "Accessibility.h"
 #include "AppContext.h"

@@ -1,4 +1,4 @@
-#include "FehlZeitDialog.h"
+#include "frmFehlZeit.h"
 
 #include "AbsenceReasons.h"
 #include "AmountField.h"

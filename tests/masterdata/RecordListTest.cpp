@@ -228,4 +228,4 @@ void ListTest::markedRowsAreDeletedWithTheDeleteRules()
 }
 
 QTEST_MAIN(ListTest)
-#include "tst_list.moc"
+#include "RecordListTest.moc"

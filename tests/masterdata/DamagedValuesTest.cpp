@@ -162,4 +162,4 @@ void DamagedTest::companyEntryKeepsAnUneditedDamagedValue()
 }
 
 QTEST_MAIN(DamagedTest)
-#include "tst_damaged.moc"
+#include "DamagedValuesTest.moc"

@@ -3,7 +3,7 @@
 // apostrophe filter and a refused save.
 
 #include "DataAccess.h"
-#include "FrmBetrieb.h"
+#include "frmBetrieb.h"
 #include "NavTree.h"
 #include "Openers.h"
 #include "PaneHost.h"
@@ -627,4 +627,4 @@ void PanelsTest::sameNamedEntriesKeepTheChosenOne()
 }
 
 QTEST_MAIN(PanelsTest)
-#include "tst_panels.moc"
+#include "RecordPanelsTest.moc"

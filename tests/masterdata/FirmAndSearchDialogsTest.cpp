@@ -2,8 +2,8 @@
 // control named for screen readers.
 
 #include "AccessibilityCheck.h"
-#include "FrmBetrieb.h"
-#include "FrmSuchAuswahl.h"
+#include "frmBetrieb.h"
+#include "frmSuchAuswahl.h"
 #include "LayoutCheck.h"
 #include "PaneHost.h"
 #include "Seed.h"
@@ -122,4 +122,4 @@ void DialogsTest::dialogsLookTidy()
 }
 
 QTEST_MAIN(DialogsTest)
-#include "tst_dialogs.moc"
+#include "FirmAndSearchDialogsTest.moc"

@@ -70,4 +70,4 @@ void Shots::pane()
 }
 
 QTEST_MAIN(Shots)
-#include "tst_shots.moc"
+#include "PaneShotsTest.moc"
