@@ -258,7 +258,7 @@ private Q_SLOTS:
         ctx().handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = 99");  // emptied at opening
 
         int asked = 0;
-        onModal<masterdata::FrmSuchAuswahl>([&](masterdata::FrmSuchAuswahl* d) {
+        onModal<masterdata::frmSuchAuswahl>([&](masterdata::frmSuchAuswahl* d) {
             ++asked;
             d->reject();
         });
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(w->dayMarks().marks().empty());
         saveShot(w, QStringLiteral("calendar_class_none.png"));
 
-        onModal<masterdata::FrmSuchAuswahl>([&](masterdata::FrmSuchAuswahl* d) {
+        onModal<masterdata::frmSuchAuswahl>([&](masterdata::frmSuchAuswahl* d) {
             ++asked;
             auto* list = test::child<QListWidget>(d, "List1");
             list->setCurrentRow(0);

@@ -266,14 +266,14 @@ void HelpShots::smallDialogs()
     if (!c.db.isOpen()) c.openDatabase();
     c.handOver.firmNameHandOver = QStringLiteral("Softwarehaus Lindner KG");
     {
-        masterdata::FrmBetrieb dlg(c);
+        masterdata::frmBetrieb dlg(c);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         save(&dlg, "betriebseingabe");
     }
     c.handOver.searchSelectionTable = QStringLiteral("Schüler");
     {
-        masterdata::FrmSuchAuswahl dlg(c);
+        masterdata::frmSuchAuswahl dlg(c);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         save(&dlg, "suchauswahl");

@@ -179,7 +179,7 @@ void HelpWindowTest::f1InDialogsOpensTheirTopics()
     }
     {
         ctx.handOver.firmNameHandOver = QStringLiteral("Zange AG");
-        masterdata::FrmBetrieb dlg(ctx);
+        masterdata::frmBetrieb dlg(ctx);
         dlg.show();
         QTest::keyClick(&dlg, Qt::Key_F1);
         QCOMPARE(pageOf(platform.window()->currentUrl()), QStringLiteral("betriebe.html#betriebseingabe"));

@@ -55,7 +55,7 @@ void DialogsTest::searchSelectionReturnsAFilterForTheChosenEntry()
     for (const auto& k : cases) {
         h.searchSelectionTable = k.table;
         h.searchSelectionFilter = QStringLiteral("alt");
-        masterdata::FrmSuchAuswahl dlg(c);
+        masterdata::frmSuchAuswahl dlg(c);
         dlg.show();
         QCOMPARE(dlg.helpKeyword(), QStringLiteral("Suchauswahl ") + k.table);
         QVERIFY(h.searchSelectionFilter.isEmpty());
@@ -77,7 +77,7 @@ void DialogsTest::searchSelectionReturnsAFilterForTheChosenEntry()
 
     // Closed without a choice, the filter stays empty; F1 opens the help at its keyword.
     h.searchSelectionTable = QStringLiteral("Beruf");
-    masterdata::FrmSuchAuswahl dlg(c);
+    masterdata::frmSuchAuswahl dlg(c);
     dlg.show();
     QTest::keyClick(&dlg, Qt::Key_F1);
     QCOMPARE(stick.platform.helpCalls.size(), 1);
@@ -100,7 +100,7 @@ void DialogsTest::dialogsLookTidy()
     QDir().mkpath(QStringLiteral("/tmp/shots"));
 
     c.handOver.firmNameHandOver = QStringLiteral("Zange AG");
-    masterdata::FrmBetrieb firm(c);
+    masterdata::frmBetrieb firm(c);
     firm.show();
     QCOMPARE(firm.findChild<QLineEdit*>(QStringLiteral("txtDaten_12"))->text(), QStringLiteral("info@zange.de"));
     QVERIFY(!firm.findChild<QAbstractButton*>(QStringLiteral("btnSave"))->icon().isNull());
@@ -114,7 +114,7 @@ void DialogsTest::dialogsLookTidy()
     QVERIFY(stick.platform.helpCalls.last().contains(QStringLiteral("Betriebseingabe")));
 
     c.handOver.searchSelectionTable = QStringLiteral("Schüler");
-    masterdata::FrmSuchAuswahl search(c);
+    masterdata::frmSuchAuswahl search(c);
     search.show();
     search.grab().save(QStringLiteral("/tmp/shots/frmSuchAuswahl.png"));
     QCOMPARE(layoutFaults(&search), QStringList());

@@ -313,7 +313,7 @@ void PanelsTest::companyEntryCreatesAndEditsAFirm()
 
     QString shownName;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<masterdata::FrmBetrieb*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<masterdata::frmBetrieb*>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Betriebseingabe"));
         shownName = dlg->findChild<QLineEdit*>(QStringLiteral("txtDaten_2"))->text();
@@ -337,7 +337,7 @@ void PanelsTest::companyEntryCreatesAndEditsAFirm()
     // "N" with the name of an existing firm shows and changes it.
     QString shownStreet;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<masterdata::FrmBetrieb*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<masterdata::frmBetrieb*>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         shownStreet = dlg->findChild<QLineEdit*>(QStringLiteral("txtDaten_7"))->text();
         typeInto(dlg->findChild<QLineEdit*>(QStringLiteral("txtDaten_10")), QStringLiteral("0421 999"));
@@ -354,7 +354,7 @@ void PanelsTest::companyEntryClosingAsksAboutChanges()
 {
     World w;
     w.c.handOver.firmNameHandOver = QStringLiteral("  Zange AG ");
-    masterdata::FrmBetrieb dlg(w.c);
+    masterdata::frmBetrieb dlg(w.c);
     dlg.show();
     auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("txtDaten_2"));
     QCOMPARE(name->text(), QStringLiteral("Zange AG"));
@@ -374,7 +374,7 @@ void PanelsTest::companyEntryClosingAsksAboutChanges()
     QCOMPARE(w.c.handOver.firmNameHandOver, QStringLiteral("  Zange AG "));  // closing without saving keeps it
     QCOMPARE(stored(w.c, Tables::Betrieb, w.betrieb, QStringLiteral("Ausbilder")).toString(), QString());
 
-    masterdata::FrmBetrieb again(w.c);
+    masterdata::frmBetrieb again(w.c);
     again.show();
     auto* trainer = again.findChild<QLineEdit*>(QStringLiteral("txtDaten_11"));
     trainer->selectAll();
@@ -526,7 +526,7 @@ void PanelsTest::longStoredTextsSurviveASave()
 
     // The company entry likewise.
     w.c.handOver.firmNameHandOver = QStringLiteral("Zange AG");
-    masterdata::FrmBetrieb dlg(w.c);
+    masterdata::frmBetrieb dlg(w.c);
     dlg.show();
     typeInto(dlg.findChild<QLineEdit*>(QStringLiteral("txtDaten_11")), QStringLiteral("Herr Po"));
     QTest::mouseClick(dlg.findChild<QAbstractButton*>(QStringLiteral("btnSave")), Qt::LeftButton);

@@ -162,7 +162,7 @@ void frmKalender::loadMarks()
     case CalendarMode::ClassCancellations: {
         if (ctx_.handOver.searchSelectionFilter.isEmpty()) {
             ctx_.handOver.searchSelectionTable = Tables::Klasse;
-            masterdata::FrmSuchAuswahl chooser(ctx_, this);
+            masterdata::frmSuchAuswahl chooser(ctx_, this);
             chooser.exec();
         }
         if (ctx_.handOver.searchSelectionFilter.isEmpty()) return;  // asked again at the next drawing

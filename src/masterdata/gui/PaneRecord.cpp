@@ -344,7 +344,7 @@ void MasterDataPane::openFirmEntry()
 {
     ctx_.handOver.firmNameHandOver = pup_.betrieb->currentText();
     {
-        FrmBetrieb dialog(ctx_, window());
+        frmBetrieb dialog(ctx_, window());
         dialog.exec();
     }
     {

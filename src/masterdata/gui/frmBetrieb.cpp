@@ -15,7 +15,7 @@
 
 namespace quorvan::masterdata {
 
-FrmBetrieb::FrmBetrieb(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+frmBetrieb::frmBetrieb(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("frmBetrieb"));
     setWindowTitle(QStringLiteral("Betriebseingabe"));
@@ -61,7 +61,7 @@ FrmBetrieb::FrmBetrieb(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     applyAccessibility(this);
 }
 
-bool FrmBetrieb::save()
+bool frmBetrieb::save()
 {
     changed_ = false;
     FirmFields f;
@@ -92,7 +92,7 @@ bool FrmBetrieb::save()
     return true;
 }
 
-void FrmBetrieb::closeEvent(QCloseEvent* e)
+void frmBetrieb::closeEvent(QCloseEvent* e)
 {
     bool cancel = false;
     if (askSaveChanges(ctx_.platform, changed_, cancel)) {
@@ -107,7 +107,7 @@ void FrmBetrieb::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-void FrmBetrieb::keyPressEvent(QKeyEvent* e)
+void frmBetrieb::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
         ctx_.platform.showHelp(HelpCommand::Keyword, helpKeyword());

@@ -16,10 +16,10 @@ class AppContext;
 
 namespace quorvan::masterdata {
 
-class FrmBetrieb : public QDialog {
+class frmBetrieb : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmBetrieb(AppContext& ctx, QWidget* parent = nullptr);
+    explicit frmBetrieb(AppContext& ctx, QWidget* parent = nullptr);
 
     bool changed() const { return changed_; }
     QString helpKeyword() const { return QStringLiteral("Betriebseingabe"); }
@@ -38,5 +38,8 @@ private:
     QPushButton* btnSave_ = nullptr;
     bool changed_ = false;
 };
+
+// The earlier spelling of the name.
+using FrmBetrieb = frmBetrieb;
 
 }  // namespace quorvan::masterdata

@@ -12,7 +12,7 @@
 
 namespace quorvan::masterdata {
 
-FrmSuchAuswahl::FrmSuchAuswahl(AppContext& ctx, QWidget* parent)
+frmSuchAuswahl::frmSuchAuswahl(AppContext& ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), table_(ctx.handOver.searchSelectionTable)
 {
     setObjectName(QStringLiteral("frmSuchAuswahl"));
@@ -40,13 +40,13 @@ FrmSuchAuswahl::FrmSuchAuswahl(AppContext& ctx, QWidget* parent)
 
     connect(list_, &QListWidget::itemClicked, this, [this] { btnSave_->setEnabled(true); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { btnSave_->setEnabled(row >= 0); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, &FrmSuchAuswahl::take);
-    connect(btnSave_, &QPushButton::clicked, this, &FrmSuchAuswahl::take);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &frmSuchAuswahl::take);
+    connect(btnSave_, &QPushButton::clicked, this, &frmSuchAuswahl::take);
     list_->setAccessibleName(table_);
     applyAccessibility(this);
 }
 
-void FrmSuchAuswahl::take()
+void frmSuchAuswahl::take()
 {
     const int row = list_->currentRow();
     if (row < 0 || row >= int(ids_.size())) return;
@@ -56,7 +56,7 @@ void FrmSuchAuswahl::take()
     done(QDialog::Accepted);
 }
 
-void FrmSuchAuswahl::keyPressEvent(QKeyEvent* e)
+void frmSuchAuswahl::keyPressEvent(QKeyEvent* e)
 {
     // F1 reaches the dialog from whichever control has the focus.
     if (e->key() == Qt::Key_F1) {

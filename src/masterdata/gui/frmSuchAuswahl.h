@@ -18,10 +18,10 @@ class AppContext;
 
 namespace quorvan::masterdata {
 
-class FrmSuchAuswahl : public QDialog {
+class frmSuchAuswahl : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSuchAuswahl(AppContext& ctx, QWidget* parent = nullptr);
+    explicit frmSuchAuswahl(AppContext& ctx, QWidget* parent = nullptr);
 
     QString helpKeyword() const { return keyword_; }
 
@@ -38,5 +38,8 @@ private:
     QPushButton* btnSave_ = nullptr;
     std::vector<int> ids_;
 };
+
+// The earlier spelling of the name.
+using FrmSuchAuswahl = frmSuchAuswahl;
 
 }  // namespace quorvan::masterdata
