@@ -3,7 +3,7 @@
 // The big-school database, written once per benchmark run, and helpers to time
 // the floor of a case (the fewest reads the same result needs).
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 #include "BigSchool.h"
 
 #include <benchmark/benchmark.h>

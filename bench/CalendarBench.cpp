@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "Holidays.h"
+#include "calendar/Holidays.h"
 
 #include <QHash>
 

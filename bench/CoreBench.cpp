@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "BenchSupport.h"
 #include "BigSchool.h"
-#include "DataAccess.h"
-#include "MasterDataPane.h"
-#include "NavTree.h"
-#include "NavigationTree.h"
-#include "RecordList.h"
-#include "frmPasswort.h"
-#include "frmStart.h"
+#include "core/DataAccess.h"
+#include "masterdata/gui/MasterDataPane.h"
+#include "masterdata/gui/NavTree.h"
+#include "masterdata/NavigationTree.h"
+#include "masterdata/RecordList.h"
+#include "security/gui/frmPasswort.h"
+#include "app/frmStart.h"
 
 #include <QApplication>
 #include <QLineEdit>

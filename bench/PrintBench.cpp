@@ -1,9 +1,9 @@
-#include "AbsenceRecord.h"
+#include "calendar/AbsenceRecord.h"
 #include "BenchSupport.h"
-#include "ClassRegister.h"
-#include "DataAccess.h"
-#include "DrawTarget.h"
-#include "Preview.h"
+#include "print/ClassRegister.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
+#include "print/Preview.h"
 
 #include <QGuiApplication>
 #include <QImage>

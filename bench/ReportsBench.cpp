@@ -3,9 +3,9 @@
 // class over a school year, and one page of each report drawn.
 
 #include "BenchSupport.h"
-#include "DataAccess.h"
-#include "DrawTarget.h"
-#include "Holidays.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
+#include "calendar/Holidays.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
 #include "print/CancellationReport.h"

@@ -1,7 +1,7 @@
 // The start's password check: one slow Argon2id check for the owner's password,
 // and the recovery codes' fast keyed hashes that a wrong entry costs on top.
-#include "PasswordHash.h"
-#include "RecoveryCodes.h"
+#include "core/PasswordHash.h"
+#include "security/RecoveryCodes.h"
 
 #include <benchmark/benchmark.h>
 

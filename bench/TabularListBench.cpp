@@ -4,12 +4,12 @@
 // images.
 
 #include "BenchSupport.h"
-#include "DrawTarget.h"
-#include "MasterDataPane.h"
-#include "NavTree.h"
-#include "ProgramPrinter.h"
-#include "Preview.h"
-#include "frmDruck.h"
+#include "print/DrawTarget.h"
+#include "masterdata/gui/MasterDataPane.h"
+#include "masterdata/gui/NavTree.h"
+#include "print/ProgramPrinter.h"
+#include "print/Preview.h"
+#include "print/gui/frmDruck.h"
 #include "print/TabularList.h"
 #include "print/gui/TabularListOpener.h"
 

@@ -1,8 +1,8 @@
-#include "Wiring.h"
+#include "app/Wiring.h"
 
-#include "AppContext.h"
-#include "CalendarOpeners.h"
-#include "PrintOpeners.h"
+#include "core/AppContext.h"
+#include "calendar/gui/CalendarOpeners.h"
+#include "print/gui/PrintOpeners.h"
 
 namespace quorvan {
 

@@ -1,10 +1,10 @@
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "CommandLine.h"
-#include "QtPlatform.h"
-#include "ToolIcons.h"
-#include "Wiring.h"
-#include "frmStart.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "app/CommandLine.h"
+#include "core/gui/QtPlatform.h"
+#include "core/gui/ToolIcons.h"
+#include "app/Wiring.h"
+#include "app/frmStart.h"
 
 #include <QApplication>
 #include <QFileInfo>

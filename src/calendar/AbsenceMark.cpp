@@ -1,7 +1,7 @@
-#include "AbsenceMark.h"
+#include "calendar/AbsenceMark.h"
 
-#include "AbsenceReasons.h"
-#include "AbsenceRecord.h"
+#include "calendar/AbsenceReasons.h"
+#include "calendar/AbsenceRecord.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

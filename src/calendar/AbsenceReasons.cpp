@@ -1,8 +1,8 @@
-#include "AbsenceReasons.h"
+#include "calendar/AbsenceReasons.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 namespace quorvan {
 

@@ -1,9 +1,9 @@
-#include "CalendarEvents.h"
+#include "calendar/CalendarEvents.h"
 
-#include "AbsenceRecord.h"
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "calendar/AbsenceRecord.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <algorithm>
 

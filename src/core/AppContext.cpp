@@ -1,6 +1,6 @@
-#include "AppContext.h"
+#include "core/AppContext.h"
 
-#include "DataAccess.h"
+#include "core/DataAccess.h"
 
 namespace quorvan {
 

@@ -4,11 +4,11 @@
 // database connection, the scrambler's key, the undo log and the hand-over
 // values windows pass to the dialogs they open. Windows get it by reference.
 
-#include "Database.h"
-#include "Platform.h"
-#include "Scrambler.h"
-#include "Settings.h"
-#include "UndoLog.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
+#include "core/UndoLog.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "DataAccess.h"
+#include "core/DataAccess.h"
 
-#include "Database.h"
-#include "Platform.h"
-#include "Recordset.h"
-#include "Scrambler.h"
-#include "Settings.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Recordset.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <cmath>

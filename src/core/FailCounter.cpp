@@ -1,9 +1,9 @@
-#include "FailCounter.h"
+#include "core/FailCounter.h"
 
-#include "DataAccess.h"
-#include "Database.h"
-#include "Recordset.h"
-#include "Settings.h"
+#include "core/DataAccess.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "PasswordHash.h"
+#include "core/PasswordHash.h"
 
-#include "Database.h"
-#include "Scrambler.h"
+#include "core/Database.h"
+#include "core/Scrambler.h"
 
 #include <sodium.h>
 

@@ -1,9 +1,9 @@
-#include "Profile.h"
+#include "core/Profile.h"
 
-#include "DataAccess.h"
-#include "Database.h"
-#include "Recordset.h"
-#include "UndoLog.h"
+#include "core/DataAccess.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/UndoLog.h"
 
 namespace quorvan {
 

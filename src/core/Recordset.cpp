@@ -1,4 +1,4 @@
-#include "Recordset.h"
+#include "core/Recordset.h"
 
 #include <QLocale>
 #include <QRegularExpression>

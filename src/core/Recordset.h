@@ -3,7 +3,7 @@
 // A result set opened from SQL text, held in memory. A recordset that comes from
 // one table can add, edit, update and delete its rows.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <vector>
 

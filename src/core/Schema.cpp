@@ -1,9 +1,9 @@
-#include "Schema.h"
+#include "core/Schema.h"
 
-#include "ListingTemplateDefaults.h"
-#include "PasswordHash.h"
-#include "Scrambler.h"
-#include "Settings.h"
+#include "core/ListingTemplateDefaults.h"
+#include "core/PasswordHash.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
 
 namespace quorvan::schema {
 

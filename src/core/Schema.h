@@ -4,7 +4,7 @@
 // rely on, and the rows a new database starts with. The program itself never
 // creates its main tables: the stick tool and the tests do, through this.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "Scrambler.h"
+#include "core/Scrambler.h"
 
-#include "Recordset.h"
-#include "Settings.h"
+#include "core/Recordset.h"
+#include "core/Settings.h"
 
 #include <sodium.h>
 

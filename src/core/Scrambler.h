@@ -4,7 +4,7 @@
 // character check. The alphabet, steps and start positions below are fixed for
 // all time: every stored database depends on them.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QSet>
 #include <QString>

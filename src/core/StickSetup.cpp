@@ -1,11 +1,11 @@
-#include "StickSetup.h"
+#include "core/StickSetup.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "FailCounter.h"
-#include "PasswordHash.h"
-#include "Recordset.h"
-#include "Schema.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/FailCounter.h"
+#include "core/PasswordHash.h"
+#include "core/Recordset.h"
+#include "core/Schema.h"
 
 namespace quorvan {
 

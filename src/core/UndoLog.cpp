@@ -1,10 +1,10 @@
-#include "UndoLog.h"
+#include "core/UndoLog.h"
 
-#include "DataAccess.h"
-#include "Database.h"
-#include "Platform.h"
-#include "Recordset.h"
-#include "Scrambler.h"
+#include "core/DataAccess.h"
+#include "core/Database.h"
+#include "core/Platform.h"
+#include "core/Recordset.h"
+#include "core/Scrambler.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "FirmEntry.h"
+#include "masterdata/FirmEntry.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <QDir>
 

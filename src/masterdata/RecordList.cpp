@@ -1,9 +1,9 @@
-#include "RecordList.h"
+#include "masterdata/RecordList.h"
 
-#include "DataAccess.h"
-#include "Profile.h"
-#include "Recordset.h"
-#include "Scrambler.h"
+#include "core/DataAccess.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
+#include "core/Scrambler.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,7 +4,7 @@
 // headers, the rows as the list shows them, and the column layout remembered
 // per category in the profile store.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QString>
 #include <QStringList>

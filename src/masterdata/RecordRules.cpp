@@ -1,8 +1,8 @@
-#include "RecordRules.h"
+#include "masterdata/RecordRules.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "TagBinding.h"
+#include "masterdata/TagBinding.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "RecordRules.h"
-#include "Recordset.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "masterdata/RecordRules.h"
+#include "core/Recordset.h"
 
 namespace quorvan::masterdata {
 

@@ -1,12 +1,12 @@
-#include "ClassRegister.h"
+#include "print/ClassRegister.h"
 
-#include "AbsenceMark.h"
-#include "AbsenceReasons.h"
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "DrawTarget.h"
-#include "Holidays.h"
-#include "Recordset.h"
+#include "calendar/AbsenceMark.h"
+#include "calendar/AbsenceReasons.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
+#include "calendar/Holidays.h"
+#include "core/Recordset.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 // lessons and the signature line. Besides the drawing it holds the register's
 // paging state and answers which cell a point of the page is in.
 
-#include "AbsenceRecord.h"
-#include "CalendarEvents.h"
-#include "Preview.h"
+#include "calendar/AbsenceRecord.h"
+#include "calendar/CalendarEvents.h"
+#include "print/Preview.h"
 
 #include <QDate>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "DrawTarget.h"
+#include "print/DrawTarget.h"
 
 #include <QFontMetricsF>
 #include <QImage>

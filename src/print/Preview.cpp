@@ -1,6 +1,6 @@
-#include "Preview.h"
+#include "print/Preview.h"
 
-#include "ProgramPrinter.h"
+#include "print/ProgramPrinter.h"
 
 #include <QPainter>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "ProgramPrinter.h"
+#include "print/ProgramPrinter.h"
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 
 #include <QDir>
 #include <QPageLayout>

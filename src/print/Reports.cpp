@@ -1,7 +1,7 @@
-#include "Reports.h"
+#include "print/Reports.h"
 
-#include "AppContext.h"
-#include "ClassRegister.h"
+#include "core/AppContext.h"
+#include "print/ClassRegister.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
 #include "print/CancellationReport.h"

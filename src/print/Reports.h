@@ -3,7 +3,7 @@
 // The drawing routine of each print type, created for a new preview window from
 // the hand-over values its opener set.
 
-#include "Preview.h"
+#include "print/Preview.h"
 
 #include <memory>
 

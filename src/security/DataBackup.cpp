@@ -1,8 +1,8 @@
-#include "DataBackup.h"
+#include "security/DataBackup.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Schema.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "PasswordLock.h"
+#include "security/PasswordLock.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "FailCounter.h"
-#include "PasswordHash.h"
-#include "RecoveryCodes.h"
-#include "Recordset.h"
-#include "Schema.h"
-#include "StickSetup.h"
-#include "SupportContact.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/FailCounter.h"
+#include "core/PasswordHash.h"
+#include "security/RecoveryCodes.h"
+#include "core/Recordset.h"
+#include "core/Schema.h"
+#include "core/StickSetup.h"
+#include "security/SupportContact.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // recovery code, the change of the password, the service code and the owner's
 // identity. The password dialog drives it; nothing here is a widget.
 
-#include "RecoveryCodeSheet.h"
+#include "security/RecoveryCodeSheet.h"
 
 #include <QDateTime>
 #include <QString>

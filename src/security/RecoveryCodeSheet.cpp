@@ -1,4 +1,4 @@
-#include "RecoveryCodeSheet.h"
+#include "security/RecoveryCodeSheet.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

@@ -1,9 +1,9 @@
-#include "RecoveryCodes.h"
+#include "security/RecoveryCodes.h"
 
-#include "DataAccess.h"
-#include "Database.h"
-#include "Recordset.h"
-#include "Scrambler.h"
+#include "core/DataAccess.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/Scrambler.h"
 
 #include <sodium.h>
 

@@ -2,11 +2,11 @@
 // password check with its fail counter, the password never an argument, and
 // the mistakes of a call answered with the right exit code and text.
 
-#include "CommandLine.h"
-#include "DataAccess.h"
-#include "FailCounter.h"
+#include "app/CommandLine.h"
+#include "core/DataAccess.h"
+#include "core/FailCounter.h"
 #include "RegisterStick.h"
-#include "ReportCommand.h"
+#include "app/ReportCommand.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // The start settles what the end of an earlier run cut off: a restore's unfinished
 // copy beside IAS.XLS and a delete-all whose transaction did not go through.
 
-#include "DataBackup.h"
+#include "security/DataBackup.h"
 #include "ModalHelper.h"
 #include "TestStick.h"
-#include "frmPasswort.h"
-#include "frmStart.h"
+#include "security/gui/frmPasswort.h"
+#include "app/frmStart.h"
 
 #include <QFile>
 #include <QLineEdit>

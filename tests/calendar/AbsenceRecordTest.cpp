@@ -1,8 +1,8 @@
-#include "AbsenceReasons.h"
-#include "AbsenceRecord.h"
+#include "calendar/AbsenceReasons.h"
+#include "calendar/AbsenceRecord.h"
 #include "CalendarFixture.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The absence dialog and the calendar-entry dialog under the offscreen platform.
 
-#include "AbsenceMark.h"
+#include "calendar/AbsenceMark.h"
 #include "AccessibilityCheck.h"
-#include "AbsenceRecord.h"
-#include "CalendarEvents.h"
-#include "CalendarOpeners.h"
-#include "DataAccess.h"
-#include "frmEvent.h"
-#include "frmFehlZeit.h"
-#include "Gui.h"
+#include "calendar/AbsenceRecord.h"
+#include "calendar/CalendarEvents.h"
+#include "calendar/gui/CalendarOpeners.h"
+#include "core/DataAccess.h"
+#include "calendar/gui/frmEvent.h"
+#include "calendar/gui/frmFehlZeit.h"
+#include "core/gui/Gui.h"
 #include "LayoutCheck.h"
-#include "Openers.h"
-#include "Recordset.h"
+#include "core/gui/Openers.h"
+#include "core/Recordset.h"
 #include "TestStick.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "AbsenceRecord.h"
-#include "CalendarEvents.h"
+#include "calendar/AbsenceRecord.h"
+#include "calendar/CalendarEvents.h"
 #include "CalendarFixture.h"
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 #include <gtest/gtest.h>
 

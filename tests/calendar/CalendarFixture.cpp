@@ -1,7 +1,7 @@
 #include "CalendarFixture.h"
 
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 namespace quorvan::test {
 

@@ -1,5 +1,5 @@
 #include "CalendarFixture.h"
-#include "Holidays.h"
+#include "calendar/Holidays.h"
 
 #include <gtest/gtest.h>
 

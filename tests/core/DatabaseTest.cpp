@@ -1,5 +1,5 @@
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 #include "TestStick.h"
 
 #include <QFile>

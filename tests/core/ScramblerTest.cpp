@@ -1,6 +1,6 @@
-#include "DataAccess.h"
-#include "Recordset.h"
-#include "Scrambler.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
+#include "core/Scrambler.h"
 #include "TestStick.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "DataAccess.h"
-#include "Profile.h"
-#include "Recordset.h"
-#include "Settings.h"
+#include "core/DataAccess.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
+#include "core/Settings.h"
 #include "TestStick.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "DataAccess.h"
-#include "PasswordHash.h"
-#include "Profile.h"
-#include "Recordset.h"
-#include "StickSetup.h"
+#include "core/DataAccess.h"
+#include "core/PasswordHash.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
+#include "core/StickSetup.h"
 #include "TestStick.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // quorvan-stick on the command line: options, usage and refusals.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "DataAccess.h"
-#include "Profile.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
 #include "TestStick.h"
-#include "UndoLog.h"
+#include "core/UndoLog.h"
 
 #include <gtest/gtest.h>
 

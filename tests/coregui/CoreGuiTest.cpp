@@ -1,10 +1,10 @@
-#include "Accessibility.h"
+#include "core/gui/Accessibility.h"
 #include "AccessibilityCheck.h"
-#include "DataAccess.h"
-#include "Gui.h"
-#include "QtPlatform.h"
+#include "core/DataAccess.h"
+#include "core/gui/Gui.h"
+#include "core/gui/QtPlatform.h"
 #include "TestStick.h"
-#include "Version.h"
+#include "core/Version.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -7,17 +7,17 @@
 #include "RegisterStick.h"
 #include "Seed.h"
 
-#include "frmEvent.h"
-#include "frmFehlZeit.h"
-#include "frmBetrieb.h"
-#include "frmSuchAuswahl.h"
-#include "Openers.h"
-#include "Wiring.h"
+#include "calendar/gui/frmEvent.h"
+#include "calendar/gui/frmFehlZeit.h"
+#include "masterdata/gui/frmBetrieb.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
+#include "core/gui/Openers.h"
+#include "app/Wiring.h"
 #include "core/gui/frmInfo.h"
-#include "frmDatenSicherung.h"
-#include "frmDruck.h"
-#include "frmPasswort.h"
-#include "frmStart.h"
+#include "security/gui/frmDatenSicherung.h"
+#include "print/gui/frmDruck.h"
+#include "security/gui/frmPasswort.h"
+#include "app/frmStart.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // and the damaged ones marked, and kept as they are by every save that does not
 // change them: the record panel, the company entry.
 
-#include "DataAccess.h"
-#include "FirmEntry.h"
+#include "core/DataAccess.h"
+#include "masterdata/FirmEntry.h"
 #include "PaneHost.h"
-#include "Recordset.h"
+#include "core/Recordset.h"
 #include "Seed.h"
 
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // control named for screen readers.
 
 #include "AccessibilityCheck.h"
-#include "frmBetrieb.h"
-#include "frmSuchAuswahl.h"
+#include "masterdata/gui/frmBetrieb.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 #include "LayoutCheck.h"
 #include "PaneHost.h"
 #include "Seed.h"

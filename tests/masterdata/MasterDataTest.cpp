@@ -2,15 +2,15 @@
 // and layout, delete rules, the tag binding's save, the company entry and the
 // search selection filter.
 
-#include "DataAccess.h"
-#include "FirmEntry.h"
-#include "NavigationTree.h"
-#include "Profile.h"
-#include "RecordList.h"
-#include "RecordRules.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "masterdata/FirmEntry.h"
+#include "masterdata/NavigationTree.h"
+#include "core/Profile.h"
+#include "masterdata/RecordList.h"
+#include "masterdata/RecordRules.h"
+#include "core/Recordset.h"
 #include "Seed.h"
-#include "TagBinding.h"
+#include "masterdata/TagBinding.h"
 #include "TestStick.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // through the panels and found in order, the heading, the unsaved-changes
 // question, stale nodes and the context menus with their hand-over values.
 
-#include "NavTree.h"
-#include "Openers.h"
+#include "masterdata/gui/NavTree.h"
+#include "core/gui/Openers.h"
 #include "PaneHost.h"
 #include "Seed.h"
 

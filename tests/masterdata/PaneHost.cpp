@@ -1,7 +1,7 @@
 #include "PaneHost.h"
 
 #include "LayoutCheck.h"
-#include "NavTree.h"
+#include "masterdata/gui/NavTree.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

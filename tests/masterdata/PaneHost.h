@@ -3,7 +3,7 @@
 // The pane in a plain window of the main window's design size, as the tests
 // drive it, with helpers that click and type like a user.
 
-#include "MasterDataPane.h"
+#include "masterdata/gui/MasterDataPane.h"
 #include "TestStick.h"
 
 #include <QString>

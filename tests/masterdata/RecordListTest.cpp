@@ -2,9 +2,9 @@
 // date), widths and order remembered per category and reset, and the delete of
 // marked rows with the delete rules.
 
-#include "Openers.h"
+#include "core/gui/Openers.h"
 #include "PaneHost.h"
-#include "Profile.h"
+#include "core/Profile.h"
 #include "Seed.h"
 
 #include <QHeaderView>

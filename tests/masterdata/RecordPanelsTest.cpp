@@ -2,13 +2,13 @@
 // pupil's firm box and the company entry, undo of a change, the picture, the
 // apostrophe filter and a refused save.
 
-#include "DataAccess.h"
-#include "frmBetrieb.h"
-#include "NavTree.h"
-#include "Openers.h"
+#include "core/DataAccess.h"
+#include "masterdata/gui/frmBetrieb.h"
+#include "masterdata/gui/NavTree.h"
+#include "core/gui/Openers.h"
 #include "PaneHost.h"
-#include "RecordRules.h"
-#include "Recordset.h"
+#include "masterdata/RecordRules.h"
+#include "core/Recordset.h"
 #include "Seed.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Seed.h"
 
-#include "DataAccess.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Recordset.h"
 
 namespace quorvan::test {
 

@@ -2,7 +2,7 @@
 
 // Rows for the master-data tests, written straight into the tables.
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 
 #include <QDate>
 #include <QString>

@@ -4,9 +4,9 @@
 
 #include "ReportFixture.h"
 
-#include "ListingTemplateDefaults.h"
-#include "Profile.h"
-#include "Recordset.h"
+#include "core/ListingTemplateDefaults.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
 #include "print/AbsenceListing.h"
 #include "print/ListingPlaceholders.h"
 

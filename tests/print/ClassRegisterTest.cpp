@@ -1,9 +1,9 @@
 // The class register: columns over teaching days, day kinds and red areas, cell
 // size, marks, navigation, moving pupils and the cell under a point.
 
-#include "AbsenceReasons.h"
-#include "ClassRegister.h"
-#include "DrawTarget.h"
+#include "calendar/AbsenceReasons.h"
+#include "print/ClassRegister.h"
+#include "print/DrawTarget.h"
 #include "RegisterStick.h"
 
 #include <gtest/gtest.h>

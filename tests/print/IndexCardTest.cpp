@@ -2,9 +2,9 @@
 // while it shows this pupil, else the stored record), the firm block, the
 // empty card of a new pupil, and the picture inside the margins.
 
-#include "DataAccess.h"
-#include "DrawTarget.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
+#include "core/Recordset.h"
 #include "RegisterStick.h"
 #include "print/IndexCard.h"
 

@@ -3,13 +3,13 @@
 // landscape, unsaved edits on the panel, a new pupil, every page and part of a
 // list printed into a PDF file in its order, and the column check.
 
-#include "DataAccess.h"
-#include "Openers.h"
+#include "core/DataAccess.h"
+#include "core/gui/Openers.h"
 #include "PaneHost.h"
-#include "ProgramPrinter.h"
-#include "Recordset.h"
+#include "print/ProgramPrinter.h"
+#include "core/Recordset.h"
 #include "Seed.h"
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 #include "print/IndexCard.h"
 #include "print/TabularList.h"
 #include "print/gui/IndexCardOpener.h"

@@ -1,8 +1,8 @@
 // The printer operations, the zoom rules, FitText and the page shadow.
 
-#include "DrawTarget.h"
-#include "Preview.h"
-#include "ProgramPrinter.h"
+#include "print/DrawTarget.h"
+#include "print/Preview.h"
+#include "print/ProgramPrinter.h"
 #include "RegisterStick.h"
 
 #include <QPainter>

@@ -3,18 +3,18 @@
 // calendar entry dialogs from the page, printing into a PDF file, several windows.
 
 #include "AccessibilityCheck.h"
-#include "ClassRegister.h"
-#include "DataAccess.h"
-#include "DrawTarget.h"
-#include "frmEvent.h"
-#include "frmFehlZeit.h"
+#include "print/ClassRegister.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
+#include "calendar/gui/frmEvent.h"
+#include "calendar/gui/frmFehlZeit.h"
 #include "LayoutCheck.h"
-#include "Openers.h"
-#include "PrintOpeners.h"
-#include "ProgramPrinter.h"
-#include "Recordset.h"
+#include "core/gui/Openers.h"
+#include "print/gui/PrintOpeners.h"
+#include "print/ProgramPrinter.h"
+#include "core/Recordset.h"
 #include "RegisterStick.h"
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "RegisterStick.h"
 
-#include "DataAccess.h"
-#include "DrawTarget.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
 
 #include <QPainter>
 

@@ -4,9 +4,9 @@
 // helpers to add classes, pupils, absences and calendar entries, and to draw a
 // report onto an image at 15 twips per pixel as the screen page does.
 
-#include "AbsenceRecord.h"
-#include "AppContext.h"
-#include "Preview.h"
+#include "calendar/AbsenceRecord.h"
+#include "core/AppContext.h"
+#include "print/Preview.h"
 #include "TestStick.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "DataAccess.h"
+#include "core/DataAccess.h"
 
 namespace quorvan::test {
 

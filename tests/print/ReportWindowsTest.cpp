@@ -3,13 +3,13 @@
 // printed into a PDF file whose pages are turned into pictures; the listing's
 // settings frame behind its tool buttons; the register's cancellation button.
 
-#include "AbsenceRecord.h"
-#include "DataAccess.h"
-#include "Profile.h"
-#include "PrintOpeners.h"
-#include "ProgramPrinter.h"
+#include "calendar/AbsenceRecord.h"
+#include "core/DataAccess.h"
+#include "core/Profile.h"
+#include "print/gui/PrintOpeners.h"
+#include "print/ProgramPrinter.h"
 #include "RegisterStick.h"
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
 #include "print/CancellationReport.h"

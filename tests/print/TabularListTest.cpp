@@ -2,7 +2,7 @@
 // label, cell texts cut with "...", the alignments in their cells, and a row
 // higher than the page.
 
-#include "DrawTarget.h"
+#include "print/DrawTarget.h"
 #include "RegisterStick.h"
 #include "print/TablePaging.h"
 #include "print/TabularList.h"

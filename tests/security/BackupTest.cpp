@@ -1,8 +1,8 @@
-#include "DataBackup.h"
+#include "security/DataBackup.h"
 
-#include "DataAccess.h"
-#include "Profile.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/Profile.h"
+#include "core/Recordset.h"
 #include "TestStick.h"
 
 #include <QDir>

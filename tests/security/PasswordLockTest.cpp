@@ -1,11 +1,11 @@
-#include "PasswordLock.h"
+#include "security/PasswordLock.h"
 
-#include "DataAccess.h"
-#include "FailCounter.h"
-#include "PasswordHash.h"
-#include "Profile.h"
-#include "RecoveryCodes.h"
-#include "Recordset.h"
+#include "core/DataAccess.h"
+#include "core/FailCounter.h"
+#include "core/PasswordHash.h"
+#include "core/Profile.h"
+#include "security/RecoveryCodes.h"
+#include "core/Recordset.h"
 #include "TestStick.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // A platform for tests: records every message and dialog, answers from a script
 // and keeps a fixed clock.
 
-#include "Platform.h"
+#include "core/Platform.h"
 
 #include <QStringList>
 

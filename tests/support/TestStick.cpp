@@ -1,7 +1,7 @@
 #include "TestStick.h"
 
-#include "PasswordHash.h"
-#include "Schema.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
 
 namespace quorvan::test {
 

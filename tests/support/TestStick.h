@@ -3,7 +3,7 @@
 // A stick folder in a temporary directory with a new IAS.XLS, a settings file,
 // a scripted platform and the program's context over it.
 
-#include "AppContext.h"
+#include "core/AppContext.h"
 #include "ScriptedPlatform.h"
 
 #include <QTemporaryDir>

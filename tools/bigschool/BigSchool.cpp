@@ -1,8 +1,8 @@
 #include "BigSchool.h"
 
-#include "AppContext.h"
-#include "PasswordHash.h"
-#include "Schema.h"
+#include "core/AppContext.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // quorvan-stick: makes a new IAS.XLS (or one of the older kind) for a stick folder.
-#include "Schema.h"
-#include "Settings.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

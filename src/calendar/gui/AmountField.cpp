@@ -1,4 +1,4 @@
-#include "AmountField.h"
+#include "calendar/gui/AmountField.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "CalendarOpeners.h"
+#include "calendar/gui/CalendarOpeners.h"
 
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "frmEvent.h"
-#include "frmFehlZeit.h"
-#include "Openers.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "calendar/gui/frmEvent.h"
+#include "calendar/gui/frmFehlZeit.h"
+#include "core/gui/Openers.h"
 
 #include <QApplication>
 

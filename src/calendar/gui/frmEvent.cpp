@@ -1,11 +1,11 @@
-#include "frmEvent.h"
+#include "calendar/gui/frmEvent.h"
 
-#include "AmountField.h"
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "Gui.h"
-#include "Scrambler.h"
+#include "calendar/gui/AmountField.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/gui/Gui.h"
+#include "core/Scrambler.h"
 
 #include <QGroupBox>
 #include <QLabel>

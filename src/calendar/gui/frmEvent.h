@@ -5,7 +5,7 @@
 // searchSelectionFilter), 1 change and 2 delete the entry of eventDialogDate
 // (general ones and those of searchSelectionClassId).
 
-#include "CalendarEvents.h"
+#include "calendar/CalendarEvents.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
-#include "frmFehlZeit.h"
+#include "calendar/gui/frmFehlZeit.h"
 
-#include "AbsenceReasons.h"
-#include "AmountField.h"
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "DataAccess.h"
-#include "Gui.h"
-#include "Recordset.h"
+#include "calendar/AbsenceReasons.h"
+#include "calendar/gui/AmountField.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/DataAccess.h"
+#include "core/gui/Gui.h"
+#include "core/Recordset.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // ctx.handOver: selectedPupilId, presetAbsenceDate (invalid: no fixed day) and
 // presetReasonPosition (below 1: the 4th reason).
 
-#include "AbsenceMark.h"
-#include "AbsenceRecord.h"
+#include "calendar/AbsenceMark.h"
+#include "calendar/AbsenceRecord.h"
 
 #include <QDialog>
 #include <QWidget>

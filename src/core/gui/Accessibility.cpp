@@ -1,4 +1,4 @@
-#include "Accessibility.h"
+#include "core/gui/Accessibility.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

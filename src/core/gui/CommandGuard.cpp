@@ -1,8 +1,8 @@
-#include "CommandGuard.h"
+#include "core/gui/CommandGuard.h"
 
-#include "AppContext.h"
-#include "Database.h"
-#include "Scrambler.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Scrambler.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "Gui.h"
+#include "core/gui/Gui.h"
 
-#include "DataAccess.h"
-#include "ToolIcons.h"
-#include "Version.h"
+#include "core/DataAccess.h"
+#include "core/gui/ToolIcons.h"
+#include "core/Version.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

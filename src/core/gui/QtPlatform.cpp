@@ -1,4 +1,4 @@
-#include "QtPlatform.h"
+#include "core/gui/QtPlatform.h"
 
 #include "help/HelpTopics.h"
 #include "help/gui/HelpLauncher.h"

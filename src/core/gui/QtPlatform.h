@@ -3,7 +3,7 @@
 // The program's platform: Qt's message boxes and dialogs, the desktop's "open",
 // the system clock, and ending the program through the event loop.
 
-#include "Platform.h"
+#include "core/Platform.h"
 
 #include <memory>
 

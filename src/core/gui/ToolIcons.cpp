@@ -1,4 +1,4 @@
-#include "ToolIcons.h"
+#include "core/gui/ToolIcons.h"
 
 #include <QHash>
 #include <QPainter>

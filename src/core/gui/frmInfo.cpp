@@ -1,4 +1,4 @@
-#include "frmInfo.h"
+#include "core/gui/frmInfo.h"
 
 #include "core/Platform.h"
 #include "core/Version.h"

@@ -1,16 +1,16 @@
-#include "MasterDataPane.h"
+#include "masterdata/gui/MasterDataPane.h"
 
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "DataAccess.h"
-#include "Gui.h"
-#include "NavTree.h"
-#include "NavigationTree.h"
-#include "Openers.h"
-#include "PaneGeometry.h"
-#include "RecordRules.h"
-#include "ToolIcons.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/DataAccess.h"
+#include "core/gui/Gui.h"
+#include "masterdata/gui/NavTree.h"
+#include "masterdata/NavigationTree.h"
+#include "core/gui/Openers.h"
+#include "masterdata/gui/PaneGeometry.h"
+#include "masterdata/RecordRules.h"
+#include "core/gui/ToolIcons.h"
 
 #include <QLabel>
 #include <QPushButton>

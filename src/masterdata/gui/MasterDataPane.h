@@ -6,8 +6,8 @@
 // print button of the list). The main window places the pane below its menu
 // bar, forwards its commands to it and applies its resize rule through it.
 
-#include "RecordPanels.h"
-#include "TagBinding.h"
+#include "masterdata/gui/RecordPanels.h"
+#include "masterdata/TagBinding.h"
 
 #include <QRect>
 #include <QWidget>

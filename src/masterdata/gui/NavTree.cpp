@@ -1,6 +1,6 @@
-#include "NavTree.h"
+#include "masterdata/gui/NavTree.h"
 
-#include "ToolIcons.h"
+#include "core/gui/ToolIcons.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,15 +2,15 @@
 // as text by a header click, columns remembered per category, and the delete
 // of marked rows.
 
-#include "MasterDataPane.h"
+#include "masterdata/gui/MasterDataPane.h"
 
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "Gui.h"
-#include "NavTree.h"
-#include "Openers.h"
-#include "RecordList.h"
-#include "RecordRules.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/gui/Gui.h"
+#include "masterdata/gui/NavTree.h"
+#include "core/gui/Openers.h"
+#include "masterdata/RecordList.h"
+#include "masterdata/RecordRules.h"
 
 #include <QHeaderView>
 #include <QToolButton>

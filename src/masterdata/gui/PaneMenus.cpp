@@ -2,15 +2,15 @@
 // for classes, firms and occupations, "Fehlzeit" for pupils. Entries that open
 // windows of other parts of the program are enabled when those are wired.
 
-#include "MasterDataPane.h"
+#include "masterdata/gui/MasterDataPane.h"
 
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "DataAccess.h"
-#include "FirmEntry.h"
-#include "NavTree.h"
-#include "Openers.h"
-#include "Recordset.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/DataAccess.h"
+#include "masterdata/FirmEntry.h"
+#include "masterdata/gui/NavTree.h"
+#include "core/gui/Openers.h"
+#include "core/Recordset.h"
 
 #include <QMenu>
 

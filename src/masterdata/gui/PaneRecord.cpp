@@ -2,16 +2,16 @@
 // CurrentTable/CurrentKey through the controls' tags, tracking changes, and
 // the save, delete and panel commands.
 
-#include "MasterDataPane.h"
+#include "masterdata/gui/MasterDataPane.h"
 
-#include "AppContext.h"
-#include "CommandGuard.h"
-#include "DataAccess.h"
-#include "frmBetrieb.h"
-#include "Gui.h"
-#include "NavigationTree.h"
-#include "Openers.h"
-#include "RecordRules.h"
+#include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
+#include "core/DataAccess.h"
+#include "masterdata/gui/frmBetrieb.h"
+#include "core/gui/Gui.h"
+#include "masterdata/NavigationTree.h"
+#include "core/gui/Openers.h"
+#include "masterdata/RecordRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>

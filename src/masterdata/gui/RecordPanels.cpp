@@ -1,8 +1,8 @@
-#include "RecordPanels.h"
+#include "masterdata/gui/RecordPanels.h"
 
-#include "Gui.h"
-#include "PaneGeometry.h"
-#include "ToolIcons.h"
+#include "core/gui/Gui.h"
+#include "masterdata/gui/PaneGeometry.h"
+#include "core/gui/ToolIcons.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
-#include "frmBetrieb.h"
+#include "masterdata/gui/frmBetrieb.h"
 
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "FirmEntry.h"
-#include "Gui.h"
-#include "RecordRules.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "masterdata/FirmEntry.h"
+#include "core/gui/Gui.h"
+#include "masterdata/RecordRules.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // editing a pupil. It takes the firm's name from FirmNameHandOver and gives the
 // saved name back there.
 
-#include "RecordPanels.h"
+#include "masterdata/gui/RecordPanels.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "frmSuchAuswahl.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 
-#include "Accessibility.h"
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "FirmEntry.h"
-#include "Gui.h"
+#include "core/gui/Accessibility.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "masterdata/FirmEntry.h"
+#include "core/gui/Gui.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

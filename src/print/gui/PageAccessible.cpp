@@ -1,6 +1,6 @@
-#include "PageAccessible.h"
+#include "print/gui/PageAccessible.h"
 
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

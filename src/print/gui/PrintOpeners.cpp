@@ -1,10 +1,10 @@
-#include "PrintOpeners.h"
+#include "print/gui/PrintOpeners.h"
 
-#include "AppContext.h"
-#include "ClassRegister.h"
-#include "CommandGuard.h"
-#include "Openers.h"
-#include "frmDruck.h"
+#include "core/AppContext.h"
+#include "print/ClassRegister.h"
+#include "core/gui/CommandGuard.h"
+#include "core/gui/Openers.h"
+#include "print/gui/frmDruck.h"
 
 #include <QApplication>
 

@@ -3,13 +3,13 @@
 // pupil), a click on a day heading (calendar entry dialog), the day count and
 // the cancellation report of the class.
 
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 
-#include "AppContext.h"
-#include "CalendarOpeners.h"
-#include "ClassRegister.h"
-#include "DataAccess.h"
-#include "DrawTarget.h"
+#include "core/AppContext.h"
+#include "calendar/gui/CalendarOpeners.h"
+#include "print/ClassRegister.h"
+#include "core/DataAccess.h"
+#include "print/DrawTarget.h"
 #include "print/gui/ReportOpeners.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // the evaluation's refresh, and the page buttons of reports that continue on
 // further pages.
 
-#include "frmDruck.h"
+#include "print/gui/frmDruck.h"
 
 #include "core/AppContext.h"
 #include "core/gui/ToolIcons.h"

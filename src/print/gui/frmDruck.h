@@ -6,7 +6,7 @@
 // the same drawing on the printer. The page is kept as a bitmap and drawn once
 // per change. Several windows may be open at once, each with its own state.
 
-#include "Preview.h"
+#include "print/Preview.h"
 
 #include <QDate>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "BackupPictures.h"
+#include "security/gui/BackupPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

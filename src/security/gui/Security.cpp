@@ -1,9 +1,9 @@
-#include "Security.h"
+#include "security/gui/Security.h"
 
-#include "AppContext.h"
-#include "frmDatenSicherung.h"
-#include "frmDelete.h"
-#include "frmPasswort.h"
+#include "core/AppContext.h"
+#include "security/gui/frmDatenSicherung.h"
+#include "security/gui/frmDelete.h"
+#include "security/gui/frmPasswort.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "frmBesitzer.h"
+#include "security/gui/frmBesitzer.h"
 
-#include "AppContext.h"
-#include "Gui.h"
+#include "core/AppContext.h"
+#include "core/gui/Gui.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

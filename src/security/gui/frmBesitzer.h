@@ -3,7 +3,7 @@
 // The owner dialog: the personal identification of the stick's owner, entered
 // with the first password and shown to a finder of a locked stick.
 
-#include "PasswordLock.h"
+#include "security/PasswordLock.h"
 
 #include <QDialog>
 

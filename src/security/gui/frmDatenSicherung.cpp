@@ -1,9 +1,9 @@
-#include "frmDatenSicherung.h"
+#include "security/gui/frmDatenSicherung.h"
 
-#include "AppContext.h"
-#include "BackupPictures.h"
-#include "DataBackup.h"
-#include "Gui.h"
+#include "core/AppContext.h"
+#include "security/gui/BackupPictures.h"
+#include "security/DataBackup.h"
+#include "core/gui/Gui.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,8 +1,8 @@
-#include "frmDelete.h"
+#include "security/gui/frmDelete.h"
 
-#include "AppContext.h"
-#include "DataBackup.h"
-#include "Gui.h"
+#include "core/AppContext.h"
+#include "security/DataBackup.h"
+#include "core/gui/Gui.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "frmPasswort.h"
+#include "security/gui/frmPasswort.h"
 
-#include "AppContext.h"
-#include "Gui.h"
-#include "frmBesitzer.h"
-#include "frmRecoveryCodes.h"
+#include "core/AppContext.h"
+#include "core/gui/Gui.h"
+#include "security/gui/frmBesitzer.h"
+#include "security/gui/frmRecoveryCodes.h"
 
 #include <QKeyEvent>
 #include <QLabel>

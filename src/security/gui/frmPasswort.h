@@ -2,7 +2,7 @@
 
 // The password dialog shown before the main window shows any data.
 
-#include "PasswordLock.h"
+#include "security/PasswordLock.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "frmRecoveryCodes.h"
+#include "security/gui/frmRecoveryCodes.h"
 
-#include "AppContext.h"
-#include "DataAccess.h"
-#include "Gui.h"
+#include "core/AppContext.h"
+#include "core/DataAccess.h"
+#include "core/gui/Gui.h"
 
 #include <QCheckBox>
 #include <QDir>

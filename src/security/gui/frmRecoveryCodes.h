@@ -3,7 +3,7 @@
 // Shows the stick's new recovery codes once, prints them or saves them as PDF,
 // and lets the owner go on only after confirming that they are kept safe.
 
-#include "RecoveryCodeSheet.h"
+#include "security/RecoveryCodeSheet.h"
 
 #include <QDialog>
 
