@@ -4,6 +4,7 @@
 #include <QHash>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
 using namespace quorvan::bench;
 
 // A year's holidays prepared for the selected state, then every day asked.

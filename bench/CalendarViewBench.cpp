@@ -9,6 +9,7 @@
 #include <random>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
 using namespace quorvan::bench;
 using quorvan::calendar::CalendarMode;
 using quorvan::calendar::frmKalender;

@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using namespace quorvan::bench;
 using quorvan::masterdata::MasterDataPane;
 

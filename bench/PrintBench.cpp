@@ -10,6 +10,8 @@
 #include <QPainter>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
+using namespace quorvan::print;
 using namespace quorvan::bench;
 
 // The register of the class with 35 pupils: reading and computing it.

@@ -16,6 +16,8 @@
 #include <unordered_map>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
+using namespace quorvan::print;
 using namespace quorvan::bench;
 using print::DateRange;
 using print::EvaluationScope;

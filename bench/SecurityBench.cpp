@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace quorvan;
+using namespace quorvan::security;
 
 static void BM_OwnerPasswordCheck(benchmark::State& state)
 {

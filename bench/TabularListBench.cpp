@@ -29,6 +29,7 @@
 #include <vector>
 
 using namespace quorvan;
+using namespace quorvan::print;
 using namespace quorvan::bench;
 using quorvan::masterdata::MasterDataPane;
 using quorvan::print::ListSnapshot;

@@ -155,7 +155,7 @@ int CommandLine::run(const QStringList& argsIn, const QString& programDir, const
         if (needsSchemaUpgrade(ctx) && !upgradeSchema(ctx)) return Failed;
 
         // The password check of the program's start, with its fail counter.
-        PasswordLock lock(ctx);
+        security::PasswordLock lock(ctx);
         lock.determineState();
         if (lock.firstPassword()) {
             err << QStringLiteral("Der Stick hat noch kein Passwort. Bitte zuerst das Programm starten und ein "
@@ -172,11 +172,11 @@ int CommandLine::run(const QStringList& argsIn, const QString& programDir, const
             ctx.closeDatabase();
             return Refused;
         }
-        const PasswordLock::ServiceCode service = lock.handleServiceCode(*typed);
-        PasswordLock::Check check = PasswordLock::Check::Refused;
-        if (service == PasswordLock::ServiceCode::NotServiceCode) check = lock.checkPassword(*typed);
-        if (check != PasswordLock::Check::Accepted) {
-            if (check == PasswordLock::Check::Refused) platform.message(lock.refusalText(), MsgButtons::Ok,
+        const security::PasswordLock::ServiceCode service = lock.handleServiceCode(*typed);
+        security::PasswordLock::Check check = security::PasswordLock::Check::Refused;
+        if (service == security::PasswordLock::ServiceCode::NotServiceCode) check = lock.checkPassword(*typed);
+        if (check != security::PasswordLock::Check::Accepted) {
+            if (check == security::PasswordLock::Check::Refused) platform.message(lock.refusalText(), MsgButtons::Ok,
                                                                          MsgIcon::Warning, QStringLiteral("Passwortfehler"));
             if (ctx.db.isOpen()) ctx.closeDatabase();
             return Refused;

@@ -3,9 +3,12 @@
 namespace quorvan {
 
 class AppContext;
+class frmStart;
 
-// Connects the windows of the subsystems with each other (tree → class register,
-// register → absence dialog, ...).
-void wireWindows(AppContext& ctx);
+// Connects the windows of the subsystems with each other through the openers:
+// the reports, the calendar's windows and dialogs (tree → class register,
+// register → absence dialog, settings menu → year planner, ...). With the main
+// window the index card reads its record editor's pupil panel.
+void wireWindows(AppContext& ctx, frmStart* mainWindow = nullptr);
 
 }  // namespace quorvan

@@ -7,6 +7,7 @@
 #include "security/DataBackup.h"
 #include "core/gui/Gui.h"
 #include "masterdata/gui/MasterDataPane.h"
+#include "calendar/DayMarks.h"
 #include "core/gui/Openers.h"
 #include "security/gui/Security.h"
 #include "core/StickSetup.h"
@@ -142,15 +143,15 @@ void frmStart::buildMenus()
     openerAction(extern_, "&Export Daten", "mnuExport", &Openers::exportData);
     extern_->addSeparator();
     openerAction(extern_, "&Serienbriefe erzeugen", "mnuSerienbriefe", &Openers::serialLetters);
-    openerAction(extern_, "Brief an den &Betrieb", "mnuBriefBetrieb", &Openers::letterToFirm);
-    openerAction(extern_, "Brief an einen &Schüler", "mnuBriefSchueler", &Openers::letterToPupil);
+    openerAction(extern_, "Brief an den &Betrieb", "mnuBriefBetrieb", &Openers::letterToChosenFirm);
+    openerAction(extern_, "Brief an einen &Schüler", "mnuBriefSchueler", &Openers::letterToChosenPupil);
     extern_->addSeparator();
     auto* sicherung = extern_->addAction(QStringLiteral("&Datensicherung auf Festplatte"));
     sicherung->setObjectName(QStringLiteral("mnuDatensicherung"));
     auto* rekonstruktion = extern_->addAction(QStringLiteral("Datenrekonstruktion von Festplatte"));
     rekonstruktion->setObjectName(QStringLiteral("mnuDatenrekonstruktion"));
     for (auto* a : {sicherung, rekonstruktion})
-        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openBackupDialog(ctx_); }));
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { security::openBackupDialog(ctx_); }));
 
     mnuEinstellungen_ = bar->addMenu(QStringLiteral("&Einstellungen"));
     mnuEinstellungen_->setObjectName(QStringLiteral("mnuEinstellungen"));
@@ -177,20 +178,31 @@ void frmStart::buildMenus()
 void frmStart::buildSettingsMenu()
 {
     mnuEinstellungen_->clear();
-    const char* const kEntries[] = {"&Generelle freie Tage", "Unterrichtsausfall für eine &Klasse", "Geburtstage"};
+    const struct {
+        const char* caption;
+        calendar::CalendarMode mode;
+    } kCalendars[] = {{"&Generelle freie Tage", calendar::CalendarMode::FreeDays},
+                      {"Unterrichtsausfall für eine &Klasse", calendar::CalendarMode::ClassCancellations},
+                      {"Geburtstage", calendar::CalendarMode::Birthdays}};
     for (int i = 0; i < 3; ++i) {
-        auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(kEntries[i]));
+        auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(kCalendars[i].caption));
         a->setObjectName(QStringLiteral("mnuEinstellung%1").arg(i));
-        connect(a, &QAction::triggered, this, guarded(ctx_, [this, i] {
-                    ctx_.handOver.calendarMode = i;
-                    if (auto& fn = ctx_.service<Openers>().calendar) fn();
+        const calendar::CalendarMode mode = kCalendars[i].mode;
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, mode] {
+                    if (auto& fn = ctx_.service<Openers>().calendar) fn(mode);
                 }));
         openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
     }
+    auto* feiertage = mnuEinstellungen_->addAction(QStringLiteral("&Feiertage einstellen"));
+    feiertage->setObjectName(QStringLiteral("mnuFeiertage"));
+    connect(feiertage, &QAction::triggered, this, guarded(ctx_, [this] {
+                if (auto& fn = ctx_.service<Openers>().holidaySettings) fn();
+            }));
+    openerActions_.append({feiertage, [this] { return bool(ctx_.service<Openers>().holidaySettings); }});
     if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
         auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
         a->setObjectName(QStringLiteral("mnuEinstellung3"));
-        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openDeleteAllDialog(ctx_); }));
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { security::openDeleteAllDialog(ctx_); }));
     }
 }
 
@@ -208,7 +220,7 @@ bool frmStart::load()
     buildSettingsMenu();                                        // 6
     refreshOpenerActions();
     if (!ctx_.openDatabaseOrEnd()) return false;  // 7
-    finishInterruptedWork(ctx_);  // a restore or delete-all cut off by the end of the last run
+    security::finishInterruptedWork(ctx_);  // a restore or delete-all cut off by the end of the last run
     try {
         if (needsSchemaUpgrade(ctx_) && !upgradeSchema(ctx_)) {  // 8
             ctx_.platform.endProgram();
@@ -218,7 +230,7 @@ bool frmStart::load()
         ctx_.endWithStickMessage();
         return false;
     }
-    const bool accepted = runPasswordDialog(ctx_);  // 9
+    const bool accepted = security::runPasswordDialog(ctx_);  // 9
     if (!accepted || ctx_.platform.endRequested()) {  // 10
         if (ctx_.db.isOpen()) ctx_.closeDatabase();
         ctx_.platform.endProgram();
@@ -255,14 +267,19 @@ void frmStart::firstActivation()
 {
     firstActivated_ = true;
     restoreWindowPosition();
+    // CheckBirthdays: the greetings of the birthdays around today.
+    runCommand(ctx_, [this] {
+        if (auto& fn = ctx_.service<Openers>().birthdays) fn();
+    });
 }
 
 void frmStart::restoreWindowPosition()
 {
     QString v = ctx_.settings.read(QStringLiteral("Forms"), helpKeyword());
     if (v.isEmpty()) return;
-    const int top = int(readNumber(splitOffPiece(v, QStringLiteral(","))));
-    const int left = int(readNumber(splitOffPiece(v, QStringLiteral(","))));
+    // Numbers beyond the 32-bit range are held within it.
+    const int top = readInt(splitOffPiece(v, QStringLiteral(",")));
+    const int left = readInt(splitOffPiece(v, QStringLiteral(",")));
     move(tw(left), tw(top));
 }
 

@@ -32,9 +32,8 @@ int main(int argc, char** argv)
     quorvan::applyAccessibilityToAllWindows();
     quorvan::QtPlatform platform(appDir);
     quorvan::AppContext ctx(appDir, exeBase, platform);
-    quorvan::wireWindows(ctx);
-
     quorvan::frmStart window(ctx);
+    quorvan::wireWindows(ctx, &window);
     if (!window.load()) return 0;
     window.show();
     const int rc = app.exec();

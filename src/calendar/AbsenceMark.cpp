@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 AbsenceMark markOf(const AbsenceRecord& r, const ReasonList& reasons)
 {
@@ -122,4 +122,4 @@ void drawAbsenceMark(QPainter& p, const QRectF& cell, const AbsenceMark& m, cons
     p.restore();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

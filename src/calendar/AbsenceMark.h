@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 struct AbsenceRecord;
 class ReasonList;
@@ -51,4 +51,4 @@ struct MarkStyle {
 void drawAbsenceMark(QPainter& painter, const QRectF& cellTwips, const AbsenceMark& mark,
                      const MarkStyle& style = MarkStyle());
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

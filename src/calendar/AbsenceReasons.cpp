@@ -4,7 +4,7 @@
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 void ReasonList::loadReasonList()
 {
@@ -40,4 +40,4 @@ QString ReasonList::codeOf(int reasonId) const
     return e ? e->code.trimmed() : QString();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

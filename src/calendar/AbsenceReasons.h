@@ -9,8 +9,10 @@
 #include <vector>
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 
 struct ReasonEntry {
     int id = 0;
@@ -41,4 +43,4 @@ private:
     std::vector<ReasonEntry> entries_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool deleteAbsence(AppContext& ctx, int pupilId, const QDate& day)
     return true;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

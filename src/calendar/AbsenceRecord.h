@@ -11,10 +11,12 @@
 #include <vector>
 
 namespace quorvan {
-
 class AppContext;
 class Database;
 class Recordset;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 
 // One row of t_Gefehlt; empty fields read as 0 / "" / an invalid date.
 struct AbsenceRecord {
@@ -85,4 +87,4 @@ bool saveAbsence(AppContext& ctx, const AbsenceInput& input);
 // that pupil and day. False when there was none.
 bool deleteAbsence(AppContext& ctx, int pupilId, const QDate& day);
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

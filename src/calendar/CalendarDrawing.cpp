@@ -18,13 +18,13 @@ const QColor kWeekdayInk(0, 0, 255);
 const QColor kHolidayInk(255, 0, 0);
 
 // Prints the text centred in the rectangle, vertically by the given text height.
-void printCentred(DrawTarget& t, const QString& text, const QRectF& r, const QColor& colour, double textHeight)
+void printCentred(print::DrawTarget& t, const QString& text, const QRectF& r, const QColor& colour, double textHeight)
 {
     t.moveTo(r.left() + (r.width() - t.textWidth(text)) / 2, r.top() + (r.height() - textHeight) / 2);
     t.print(text, colour);
 }
 
-void setFont(DrawTarget& t, double points, bool bold)
+void setFont(print::DrawTarget& t, double points, bool bold)
 {
     if (t.fontSize() != points) t.setFontSize(points);
     if (t.bold() != bold) t.setBold(bold);
@@ -32,7 +32,7 @@ void setFont(DrawTarget& t, double points, bool bold)
 
 }  // namespace
 
-void CalendarDrawing::draw(DrawTarget& target) const
+void CalendarDrawing::draw(print::DrawTarget& target) const
 {
     drawTitles(target);
     drawDays(target);
@@ -40,7 +40,7 @@ void CalendarDrawing::draw(DrawTarget& target) const
     drawMonthFrames(target);
 }
 
-void CalendarDrawing::drawTitles(DrawTarget& t) const
+void CalendarDrawing::drawTitles(print::DrawTarget& t) const
 {
     const CalendarGeometry& g = layout_.geometry();
     for (int r = 0; r < 3; ++r)
@@ -55,7 +55,7 @@ void CalendarDrawing::drawTitles(DrawTarget& t) const
     }
 }
 
-void CalendarDrawing::drawDays(DrawTarget& t) const
+void CalendarDrawing::drawDays(print::DrawTarget& t) const
 {
     // The day numbers measured once per font: plain blue and bold red.
     setFont(t, 8, false);
@@ -78,7 +78,7 @@ void CalendarDrawing::drawDays(DrawTarget& t) const
     }
 }
 
-void CalendarDrawing::drawSeparators(DrawTarget& t) const
+void CalendarDrawing::drawSeparators(print::DrawTarget& t) const
 {
     const CalendarGeometry& g = layout_.geometry();
     const double bottom = g.y0 + g.height - g.bottomBand;
@@ -88,7 +88,7 @@ void CalendarDrawing::drawSeparators(DrawTarget& t) const
     t.fillRect(QRectF(g.x0, bottom, right - g.x0, g.m), colours_[Slot::MonatsRaster]);
 }
 
-void CalendarDrawing::drawMonthFrames(DrawTarget& t) const
+void CalendarDrawing::drawMonthFrames(print::DrawTarget& t) const
 {
     const CalendarGeometry& g = layout_.geometry();
     t.setLineWidth(1);

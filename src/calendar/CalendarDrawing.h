@@ -4,10 +4,12 @@
 // screen surface and the printed page. The caller fills the screen's
 // background and loads the day marks first.
 
-namespace quorvan {
+namespace quorvan::print {
 class DrawTarget;
+}  // namespace quorvan::print
+namespace quorvan::calendar {
 class Holidays;
-}
+}  // namespace quorvan::calendar
 
 namespace quorvan::calendar {
 
@@ -26,13 +28,13 @@ public:
 
     // Title bands, month titles, the days with their marks, separators, lines,
     // week numbers and weekday names.
-    void draw(DrawTarget& target) const;
+    void draw(print::DrawTarget& target) const;
 
 private:
-    void drawTitles(DrawTarget& target) const;
-    void drawDays(DrawTarget& target) const;
-    void drawSeparators(DrawTarget& target) const;
-    void drawMonthFrames(DrawTarget& target) const;
+    void drawTitles(print::DrawTarget& target) const;
+    void drawDays(print::DrawTarget& target) const;
+    void drawSeparators(print::DrawTarget& target) const;
+    void drawMonthFrames(print::DrawTarget& target) const;
 
     const CalendarLayout& layout_;
     const CalendarColours& colours_;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 namespace {
 
@@ -126,10 +126,7 @@ EventSaveResult saveNewEvents(AppContext& ctx, const std::vector<DayRun>& runs, 
     const QString name = ctx.scrambler.scramble(in.description);
     for (const DayRun& run : runs) {
         Recordset rs(ctx.db, selectWhereSql(Tables::Event) + QStringLiteral("0 = 1"));
-        const int id = nextId(ctx.db, Tables::Event);
-        rs.addNew();
-        rs.setValue(QStringLiteral("ID"), id);
-        ctx.undo.logNew(id, Tables::Event);
+        ctx.undo.beginNew(rs);
         rs.setValue(QStringLiteral("Name"), name);
         rs.setValue(QStringLiteral("KlassenID"), classId);
         rs.setValue(QStringLiteral("DatumVon"), run.from);
@@ -157,8 +154,7 @@ EventSaveResult changeEventOfDay(AppContext& ctx, const QDate& day, int classId,
     const QString description = in.description.trimmed();
     const bool keepName = isUneditedDamage(ctx.scrambler, rs.value(QStringLiteral("Name")), description);
     const QString name = keepName ? QString() : ctx.scrambler.scramble(description);
-    rs.edit();
-    ctx.undo.logChange(rs.value(0).toInt(), Tables::Event, rs);
+    ctx.undo.beginSave(rs);
     if (!keepName) rs.setValue(QStringLiteral("Name"), name);
     rs.setValue(QStringLiteral("Text"), in.text.trimmed());
     writeUnitsAndAmounts(rs, in, a);
@@ -175,11 +171,9 @@ bool deleteEventOfDay(AppContext& ctx, const QDate& day, int classId)
         ctx.platform.message(QString::fromUtf8(kMsgDateError));
         return false;
     }
-    const int id = rs.value(0).toInt();
-    ctx.undo.logDelete(id, Tables::Event, rs);
-    rs.deleteCurrent();
+    ctx.undo.deleteLogged(rs);
     tx.commit();
     return true;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

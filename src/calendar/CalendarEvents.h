@@ -11,10 +11,12 @@
 #include <vector>
 
 namespace quorvan {
-
 class AppContext;
 class Recordset;
 class Scrambler;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 
 struct EventRecord {
     int id = 0;
@@ -83,4 +85,4 @@ EventSaveResult changeEventOfDay(AppContext& ctx, const QDate& day, int classId,
 // Datenbank" and returns false when there is none.
 bool deleteEventOfDay(AppContext& ctx, const QDate& day, int classId);
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

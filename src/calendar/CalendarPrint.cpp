@@ -13,10 +13,10 @@
 namespace quorvan::calendar {
 
 PrintOutcome printCalendar(AppContext& ctx, const QDate& firstShownMonth, const QSizeF& surfaceTwips,
-                           const std::function<void(DrawTarget&, const CalendarLayout&)>& draw)
+                           const std::function<void(print::DrawTarget&, const CalendarLayout&)>& draw)
 {
-    setPrinterTrackDefault(ctx, true);
-    auto& programPrinter = ctx.service<ProgramPrinter>();
+    print::setPrinterTrackDefault(ctx, true);
+    auto& programPrinter = ctx.service<print::ProgramPrinter>();
     QPrinter* printer = programPrinter.printer();
     if (!printer) return PrintOutcome::Cancelled;
     printer->setDocName(QStringLiteral("Kalender"));
@@ -30,8 +30,8 @@ PrintOutcome printCalendar(AppContext& ctx, const QDate& firstShownMonth, const 
     // The dialog shows the printer's orientation and leaves the chosen one on it.
     if (!ctx.platform.askPrinter(*printer)) return PrintOutcome::Cancelled;
 
-    const double pageW = getPrinterPageWidth(ctx);
-    const double pageH = getPrinterPageHeight(ctx);
+    const double pageW = print::getPrinterPageWidth(ctx);
+    const double pageH = print::getPrinterPageHeight(ctx);
     const CalendarLayout layout(firstShownMonth, CalendarGeometry::forPrinter(pageW, pageH, surfaceTwips.width(),
                                                                               surfaceTwips.height()));
     QPainter painter;
@@ -40,7 +40,7 @@ PrintOutcome printCalendar(AppContext& ctx, const QDate& firstShownMonth, const 
         return PrintOutcome::Failed;
     }
     {
-        DrawTarget target(painter, printer->logicalDpiX() / 1440.0, printer);
+        print::DrawTarget target(painter, printer->logicalDpiX() / 1440.0, printer);
         target.setFontName(QStringLiteral("Arial"));
         draw(target, layout);
     }

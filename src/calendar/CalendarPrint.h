@@ -10,8 +10,10 @@
 
 namespace quorvan {
 class AppContext;
+}  // namespace quorvan
+namespace quorvan::print {
 class DrawTarget;
-}
+}  // namespace quorvan::print
 
 namespace quorvan::calendar {
 
@@ -27,6 +29,6 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // is installed the page goes into a PDF file, by default in the stick's folder
 // "Ausdrucke".
 PrintOutcome printCalendar(AppContext& ctx, const QDate& firstShownMonth, const QSizeF& surfaceTwips,
-                           const std::function<void(DrawTarget&, const CalendarLayout&)>& draw);
+                           const std::function<void(print::DrawTarget&, const CalendarLayout&)>& draw);
 
 }  // namespace quorvan::calendar

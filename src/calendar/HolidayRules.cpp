@@ -55,8 +55,7 @@ void HolidayRules::saveTicks(const QString& stateName, int stateId, const std::v
             const QString list = buildStateList(ctx_.scrambler.fieldText(rs, QStringLiteral("BundesLand")), c.ticked,
                                                 stateId, states);
             const QString stored = ctx_.scrambler.scramble(list);
-            rs.edit();
-            ctx_.undo.logChange(c.ruleId, Tables::FeierTage, rs);
+            ctx_.undo.beginSave(rs);
             rs.setValue(QStringLiteral("BundesLand"), stored);
             rs.update();
         }
@@ -79,16 +78,9 @@ int HolidayRules::saveRule(int id, const HolidayRuleInput& in, const QString& st
     Database::Transaction tx(ctx_.db);
     Recordset rs(ctx_.db, id == 0 ? selectWhereSql(Tables::FeierTage) + QStringLiteral("0 = 1")
                                   : selectByIdSql(Tables::FeierTage) + QString::number(id));
-    if (id == 0) {
-        id = nextId(ctx_.db, Tables::FeierTage);
-        rs.addNew();
-        rs.setValue(0, id);
-        ctx_.undo.logNew(id, Tables::FeierTage);
-    } else {
-        if (rs.empty()) return 0;
-        rs.edit();
-        ctx_.undo.logChange(id, Tables::FeierTage, rs);
-    }
+    if (id != 0 && rs.empty()) return 0;
+    ctx_.undo.beginSave(rs);
+    id = rs.value(0).toInt();
     rs.setValue(QStringLiteral("Name"), name);
     rs.setValue(QStringLiteral("Staat"), 0);
     rs.setValue(QStringLiteral("BundesLand"), states);
@@ -107,8 +99,7 @@ bool HolidayRules::deleteRule(int id)
     Database::Transaction tx(ctx_.db);
     Recordset rs(ctx_.db, selectByIdSql(Tables::FeierTage) + QString::number(id));
     if (rs.empty()) return false;
-    ctx_.undo.logDelete(id, Tables::FeierTage, rs);
-    rs.deleteCurrent();
+    ctx_.undo.deleteLogged(rs);
     tx.commit();
     rulesChanged();
     return true;

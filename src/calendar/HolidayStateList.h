@@ -10,7 +10,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::calendar {
 

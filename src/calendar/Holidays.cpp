@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 QDate computeEasterSunday(int year)
 {
@@ -151,4 +151,4 @@ QString Holidays::getHolidayName(const QDate& date)
     return e ? e->name : QString();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

@@ -14,8 +14,10 @@
 #include <vector>
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 
 struct HolidayEntry {
     QDate date;
@@ -76,4 +78,4 @@ private:
     std::vector<HolidayEntry> list_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

@@ -16,33 +16,29 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 namespace quorvan {
 
-// Hand-over values set by a window before it opens a dialog or preview.
+// Hand-over values that one window writes and another reads afterwards. A
+// window's subject is passed to the window it opens as a typed value; these
+// are the values that come back or outlast the window that set them.
 struct HandOver {
-    int selectedPupilId = 0;
-    int selectedClassId = 0;
-    int evaluationScopeKind = 0;
-    int evaluationScopeId = 0;
-    int printPupilId = 0;
-    QString karteikartePupilKey;
-    QString firmNameHandOver;
+    // Search selection (frmSuchAuswahl): the table the caller sets, and the
+    // WHERE clause for t_Schüler and the class ID the dialog leaves on taking an entry.
     QString searchSelectionTable;
     QString searchSelectionFilter;
     int searchSelectionClassId = 0;
-    QDate presetAbsenceDate;
-    int presetReasonPosition = 0;
-    int eventDialogMode = 0;
-    QDate eventDialogDate;
-    std::vector<QDate> selectedDays;
-    int calendarMode = 0;
+    // Company quick entry (frmBetrieb): the name the pupil panel shows, and the
+    // name of the firm the dialog saved.
+    QString firmNameHandOver;
+    // The period chosen last in the period dialog (frmDatumVonBis); a later
+    // report starts from it. Invalid until one has been chosen in this run.
     QDate periodFrom;
     QDate periodTo;
-    QString periodTitle;
+    // The password dialog's answer to the start, and the first password chosen
+    // until its slow hash is stored.
     bool passwordAccepted = false;
-    QString pendingPassword;  // the chosen first password, stored only as its slow hash
+    QString pendingPassword;
 };
 
 class AppContext {

@@ -32,13 +32,10 @@ void writeProfile(Database& db, UndoLog& undo, const QString& name, const QStrin
     Recordset rs(db, selectWhereSql(Tables::Profile) + QStringLiteral("0 = 1"));
     int n = 0;
     for (const QString& piece : splitIntoPieces(value, kPiece)) {
-        const int id = nextId(db, Tables::Profile);
-        rs.addNew();
-        rs.setValue(QStringLiteral("ID"), id);
+        undo.beginNew(rs);
         rs.setValue(QStringLiteral("Name"), name);
         rs.setValue(QStringLiteral("LFD"), n);
         rs.setValue(QStringLiteral("Wert"), piece);
-        undo.logNew(id, Tables::Profile);
         rs.update();
         ++n;
     }

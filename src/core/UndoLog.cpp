@@ -82,14 +82,15 @@ bool restorable(FieldType type) { return type != FieldType::Binary && type != Fi
 
 }  // namespace
 
-QString UndoLog::kindWord(int kind)
+QString UndoLog::kindWord(LogKind kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("Neu");
-    case 2: return QStringLiteral("Änderung");
-    case 3: return QStringLiteral("Löschen");
-    default: return QString();
+    case LogKind::New: return QStringLiteral("Neu");
+    case LogKind::Change: return QStringLiteral("Änderung");
+    case LogKind::Delete: return QStringLiteral("Löschen");
+    case LogKind::SessionEnd: break;
     }
+    return QString();
 }
 
 QString UndoLog::rowImage(const Recordset& rs)
@@ -127,7 +128,7 @@ void UndoLog::setCaption(const QString& caption, bool enabled)
     if (listener_) listener_(caption_, enabled_);
 }
 
-void UndoLog::writeEntry(int kind, const QString& table, int targetId, const QString& image)
+void UndoLog::writeEntry(LogKind kind, const QString& table, int targetId, const QString& image)
 {
     Database::Transaction tx(db_);
     const int id = nextId(db_, QStringLiteral("LOG"));
@@ -135,7 +136,7 @@ void UndoLog::writeEntry(int kind, const QString& table, int targetId, const QSt
     for (const QString& piece : splitIntoPieces(image, kPiece)) {
         db_.executeRaw(QStringLiteral("INSERT INTO t_LOG (ID, LFD, KZ, Tabelle, tID, Text, TimeStamp) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {id, lfd, kind, table, targetId, piece, storedDateText(platform_.currentDateTime())});
+                       {id, lfd, int(kind), table, targetId, piece, storedDateText(platform_.currentDateTime())});
         ++lfd;
     }
     tx.commit();
@@ -143,32 +144,32 @@ void UndoLog::writeEntry(int kind, const QString& table, int targetId, const QSt
 
 void UndoLog::logNew(int id, const QString& table)
 {
-    writeEntry(1, table, id, QString());
-    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Neu"), true);
+    writeEntry(LogKind::New, table, id, QString());
+    setCaption(QStringLiteral("Rückgängig: ") + table + QLatin1Char(' ') + kindWord(LogKind::New), true);
 }
 
 void UndoLog::logChange(int id, const QString& table, const Recordset& rs)
 {
-    writeEntry(2, table, id, rowImage(rs));
-    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Änderung"), true);
+    writeEntry(LogKind::Change, table, id, rowImage(rs));
+    setCaption(QStringLiteral("Rückgängig: ") + table + QLatin1Char(' ') + kindWord(LogKind::Change), true);
 }
 
 void UndoLog::logDelete(int id, const QString& table, const Recordset& rs)
 {
-    writeEntry(3, table, id, rowImage(rs));
-    setCaption(QStringLiteral("Rückgängig: ") + table + QStringLiteral(" Löschen"), true);
+    writeEntry(LogKind::Delete, table, id, rowImage(rs));
+    setCaption(QStringLiteral("Rückgängig: ") + table + QLatin1Char(' ') + kindWord(LogKind::Delete), true);
 }
 
-void UndoLog::logSessionEnd() { writeEntry(0, QStringLiteral("Log"), 0, QString()); }
+void UndoLog::logSessionEnd() { writeEntry(LogKind::SessionEnd, QStringLiteral("Log"), 0, QString()); }
 
 void UndoLog::refreshCaption()
 {
     Statement st = db_.prepare(QStringLiteral("SELECT KZ, Tabelle FROM t_LOG ORDER BY ID DESC LIMIT 1"));
-    if (!st.step() || st.columnInt(0) == 0) {
+    if (!st.step() || LogKind(st.columnInt(0)) == LogKind::SessionEnd) {
         setCaption(QString::fromUtf8(kNotPossible), false);
         return;
     }
-    setCaption(QStringLiteral("Rückgängig: ") + st.columnText(1) + QLatin1Char(' ') + kindWord(int(st.columnInt(0))),
+    setCaption(QStringLiteral("Rückgängig: ") + st.columnText(1) + QLatin1Char(' ') + kindWord(LogKind(st.columnInt(0))),
                true);
 }
 
@@ -184,14 +185,14 @@ void UndoLog::undoLast()
         id = int(st.columnInt(0));
     }
     QString image;
-    int kind = 0;
+    LogKind kind = LogKind::SessionEnd;
     QString table;
     int target = 0;
     {
         Statement st = db_.prepare(QStringLiteral("SELECT KZ, Tabelle, tID, Text FROM t_LOG WHERE ID = ? ORDER BY LFD"));
         st.bind(1, id);
         while (st.step()) {
-            kind = int(st.columnInt(0));
+            kind = LogKind(st.columnInt(0));
             table = st.columnText(1);
             target = int(st.columnInt(2));
             image += st.columnText(3);
@@ -200,11 +201,11 @@ void UndoLog::undoLast()
     Database::Transaction tx(db_);
     db_.executeRaw(QStringLiteral("DELETE FROM t_LOG WHERE ID = ?"), {id});
     const QString sqlTable = db_.canonicalTable(QStringLiteral("t_") + table);
-    if (kind == 1 && !sqlTable.isEmpty()) {
+    if (kind == LogKind::New && !sqlTable.isEmpty()) {
         db_.executeRaw(QStringLiteral("DELETE FROM \"%1\" WHERE ID = ?").arg(sqlTable), {target});
-    } else if ((kind == 2 || kind == 3) && !sqlTable.isEmpty()) {
+    } else if ((kind == LogKind::Change || kind == LogKind::Delete) && !sqlTable.isEmpty()) {
         std::unique_ptr<Recordset> rs;
-        if (kind == 2) {
+        if (kind == LogKind::Change) {
             rs = std::make_unique<Recordset>(db_, selectByIdSql(table) + QString::number(target));
             if (rs->empty()) {
                 // The row went by a path that writes no log entry: nothing to restore.
@@ -228,7 +229,7 @@ void UndoLog::undoLast()
             if (const auto v = restoredValue(f, values[k])) rs->setValue(k, *v);
         }
         rs->update();
-    } else if (kind != 1) {
+    } else if (kind != LogKind::New) {
         tx.commit();
         platform_.message(QStringLiteral("Programmfehler: UNDO kann nicht ausgeführt werden."));
         refreshCaption();
@@ -238,29 +239,43 @@ void UndoLog::undoLast()
     refreshCaption();
 }
 
+QString UndoLog::heldTableName(const Recordset& rs)
+{
+    const QString& table = rs.table();
+    return table.startsWith(QLatin1String("t_"), Qt::CaseInsensitive) ? table.mid(2) : table;
+}
+
 bool UndoLog::beginSave(Recordset& rs)
 {
-    const QString& source = rs.source();
-    const int p = source.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
-    if (p < 0) {
-        platform_.message(QStringLiteral("Fehler: ") + source + QStringLiteral("\r\nBitte melden!"), MsgButtons::Ok,
+    if (!rs.updatable()) {
+        platform_.message(QStringLiteral("Fehler: ") + rs.source() + QStringLiteral("\r\nBitte melden!"), MsgButtons::Ok,
                           MsgIcon::Critical);
         return false;
     }
-    QString rest = source.mid(p + 6).trimmed();
-    const int blank = rest.indexOf(QLatin1Char(' '));
-    if (blank >= 0) rest = rest.left(blank);
-    const QString table = rest.mid(2);
     if (rs.eof() || rs.bof()) {
-        const int id = nextId(db_, table);
-        rs.addNew();
-        logNew(id, table);
-        rs.setValue(0, id);
+        beginNew(rs);
     } else {
         rs.edit();
-        logChange(rs.value(0).toInt(), table, rs);
+        logChange(rs.value(0).toInt(), heldTableName(rs), rs);
     }
     return true;
+}
+
+int UndoLog::beginNew(Recordset& rs)
+{
+    rs.addNew();  // refuses a recordset that cannot be saved
+    const QString table = heldTableName(rs);
+    const int id = nextId(db_, table);
+    logNew(id, table);
+    rs.setValue(0, id);
+    return id;
+}
+
+void UndoLog::deleteLogged(Recordset& rs)
+{
+    const QString table = heldTableName(rs);
+    logDelete(rs.value(0).toInt(), table, rs);
+    rs.deleteCurrent();
 }
 
 }  // namespace quorvan

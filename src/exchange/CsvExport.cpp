@@ -1,5 +1,7 @@
 #include "exchange/CsvExport.h"
 
+#include "exchange/CsvFormat.h"
+
 #include "core/AppContext.h"
 #include "core/Recordset.h"
 
@@ -182,15 +184,25 @@ std::vector<NameEntry> CsvExport::selectionEntries(const QString& table) const
 CsvWriter CsvExport::render(ExportSource source, const PupilSelection& selection,
                             const std::vector<ExportColumn>& columns, int* rows) const
 {
+    const ExchangeTable t = table(source, selection, columns);
     CsvWriter out;
+    out.addLine(t.header);
+    for (const QStringList& row : t.rows) out.addLine(row);
+    if (rows) *rows = int(t.rows.size());
+    return out;
+}
+
+ExchangeTable CsvExport::table(ExportSource source, const PupilSelection& selection,
+                               const std::vector<ExportColumn>& columns) const
+{
+    ExchangeTable out;
     std::vector<const ExportColumn*> checked;
     QStringList line;
     for (const auto& c : columns) {
         if (!c.checked) continue;
         checked.push_back(&c);
-        line << c.header;
+        out.header << c.header;
     }
-    out.addLine(line);
 
     Recordset rs(ctx_.db, sourceSql(source, selection));
     std::map<QString, NameMap> names;
@@ -207,7 +219,7 @@ CsvWriter CsvExport::render(ExportSource source, const PupilSelection& selection
         refs.push_back(&it->second);
     }
     auto& s = ctx_.scrambler;
-    int count = 0;
+    out.rows.reserve(size_t(rs.recordCount()));
     for (; !rs.eof(); rs.moveNext()) {
         line.clear();
         for (size_t k = 0; k < checked.size(); ++k) {
@@ -220,10 +232,8 @@ CsvWriter CsvExport::render(ExportSource source, const PupilSelection& selection
             else
                 line << plainText(f, rs.value(i));
         }
-        out.addLine(line);
-        ++count;
+        out.rows.push_back(line);
     }
-    if (rows) *rows = count;
     return out;
 }
 
@@ -233,9 +243,10 @@ ExportResult CsvExport::run(ExportSource source, const PupilSelection& selection
     ExportResult r;
     r.path = path;
     try {
-        const CsvWriter out = render(source, selection, columns, &r.rows);
+        const ExchangeTable rows = table(source, selection, columns);
+        r.rows = int(rows.rows.size());
         QString error;
-        if (!out.writeFile(path, &r.replacedCharacters, &error)) {
+        if (!CsvFormat().write(path, rows, &r.replacedCharacters, &error)) {
             r.status = ExportResult::Status::Failed;
             r.error = QStringLiteral("Die Datei '") + path + QStringLiteral("' konnte nicht geschrieben werden (") +
                       error + QStringLiteral(").");

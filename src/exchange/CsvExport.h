@@ -8,6 +8,7 @@
 
 #include "core/DataAccess.h"
 #include "exchange/CsvWriter.h"
+#include "exchange/ExchangeFormat.h"
 #include "exchange/ExchangeMessage.h"
 #include "exchange/ForeignSystem.h"
 
@@ -99,10 +100,14 @@ public:
     // ID and plain name, in the order the database returns them.
     std::vector<NameEntry> selectionEntries(const QString& table) const;
 
+    // The header and the rows of the export: references as names, scrambled
+    // texts plain.
+    ExchangeTable table(ExportSource source, const PupilSelection& selection,
+                        const std::vector<ExportColumn>& columns) const;
     // The lines of the export; `rows` receives the number of data lines.
     CsvWriter render(ExportSource source, const PupilSelection& selection, const std::vector<ExportColumn>& columns,
                      int* rows = nullptr) const;
-    // Writes the file (replacing it) in Windows-1252.
+    // Writes the file (replacing it) in the CSV format: Windows-1252.
     ExportResult run(ExportSource source, const PupilSelection& selection, const std::vector<ExportColumn>& columns,
                      const QString& path) const;
 

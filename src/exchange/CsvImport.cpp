@@ -1,5 +1,7 @@
 #include "exchange/CsvImport.h"
 
+#include "exchange/CsvFormat.h"
+
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
@@ -408,7 +410,7 @@ ExchangeMessage ImportResult::message() const
 ImportResult CsvImport::run(const QString& path, const ImportMapping& mapping, const ImportProgress& progress)
 {
     QString error;
-    const auto file = ImportFile::read(path, &error);
+    const auto file = CsvFormat().read(path, &error);
     if (!file) {
         ImportResult r;
         r.status = ImportResult::Status::Failed;

@@ -8,7 +8,6 @@
 #include "core/Version.h"
 #include "exchange/SchoolYear.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <set>
@@ -108,11 +107,11 @@ QByteArray ICalendarExport::document(const ICalendarExportChoice& choice)
 
 QString ICalendarExport::writeFile(const QString& path, const ICalendarExportChoice& choice)
 {
-    const QByteArray content = document(choice);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return QString::fromUtf8(kMsgIcsNotWritten).arg(fileNameOfPath(path));
-    return QString();
+    const QString name = kProductName + QLatin1Char(' ') + SchoolYear::name(choice.schoolYear);
+    const ICalendarFormat format(SchoolYear::firstDay(choice.schoolYear), SchoolYear::lastDay(choice.schoolYear), name,
+                                 ctx_.platform.currentDateTime());
+    QString error;
+    return format.write(path, ICalendarFormat::tableOf(entries(choice)), nullptr, &error) ? QString() : error;
 }
 
 }  // namespace quorvan::exchange

@@ -10,6 +10,7 @@
 // them: "event-" + ID + "-" + first day (yyyymmdd) for a calendar entry,
 // "feiertag-" + day for a public holiday, "@quorvan" after either.
 
+#include "exchange/ICalendarFormat.h"
 #include "exchange/ICalendarWriter.h"
 
 #include <QByteArray>
@@ -50,7 +51,5 @@ private:
 
     AppContext& ctx_;
 };
-
-inline constexpr const char* kMsgIcsNotWritten = "Die Datei \"%1\" kann nicht geschrieben werden.";
 
 }  // namespace quorvan::exchange

@@ -88,16 +88,4 @@ QString searchSelectionFilter(const QString& table, int id)
     return QStringLiteral("WHERE ") + field + QStringLiteral(" = ") + QString::number(id);
 }
 
-QStringList letterTemplateNames(const QString& folder)
-{
-    QStringList names;
-    const QDir dir(folder);
-    if (!dir.exists()) return names;
-    for (const QString& file : dir.entryList(QDir::Files, QDir::NoSort)) {
-        if (!file.endsWith(QLatin1String(".DOC"), Qt::CaseInsensitive)) continue;
-        names << baseNameOfPath(file);
-    }
-    return names;
-}
-
 }  // namespace quorvan::masterdata

@@ -32,8 +32,4 @@ int saveFirmEntry(AppContext& ctx, const FirmFields& fields);
 // of the table: "WHERE ID = ", "WHERE KlassenID = ", ... + id.
 QString searchSelectionFilter(const QString& table, int id);
 
-// Captions of the letter templates in the folder: every ".DOC" file (any case)
-// without folder and extension, in the order the folder lists them.
-QStringList letterTemplateNames(const QString& folder);
-
 }  // namespace quorvan::masterdata

@@ -38,8 +38,7 @@ bool deleteRecord(AppContext& ctx, const QString& table, int id)
         Database::Transaction tx(ctx.db);
         Recordset rs(ctx.db, selectByIdSql(table) + QString::number(id));
         if (rs.empty()) return false;
-        ctx.undo.logDelete(id, table, rs);
-        rs.deleteCurrent();
+        ctx.undo.deleteLogged(rs);
         tx.commit();
         return true;
     } catch (...) {
@@ -115,13 +114,11 @@ int selectionId(AppContext& ctx, const QString& table, const QString& text)
     if (id != 0 || table.compare(Tables::Betrieb, Qt::CaseInsensitive) != 0) return id;
     // A firm typed into the pupil's firm box is created with its name alone.
     Database::Transaction tx(ctx.db);
+    const QString scrambled = ctx.scrambler.scramble(name);
     Recordset rs(ctx.db, selectWhereSql(Tables::Betrieb) + QStringLiteral("0 = 1"));
-    const int newId = nextId(ctx.db, Tables::Betrieb);
-    rs.addNew();
-    rs.setValue(0, newId);
-    rs.setValue(QStringLiteral("Name"), ctx.scrambler.scramble(name));
+    const int newId = ctx.undo.beginNew(rs);
+    rs.setValue(QStringLiteral("Name"), scrambled);
     rs.update();
-    ctx.undo.logNew(newId, Tables::Betrieb);
     tx.commit();
     return newId;
 }

@@ -75,24 +75,15 @@ void writeValue(AppContext& ctx, Recordset& rs, const BoundValue& b)
 
 }  // namespace
 
-SaveOutcome savePanel(AppContext& ctx, const QString& table, const QString& key, const std::vector<BoundValue>& values)
+SaveOutcome savePanel(AppContext& ctx, const QString& table, std::optional<int> id, const std::vector<BoundValue>& values)
 {
     SaveOutcome out;
-    const bool isNew = key.contains(QLatin1String("Neu"), Qt::CaseInsensitive);
     try {
         Database::Transaction tx(ctx.db);
-        Recordset rs(ctx.db, selectByIdSql(table) + QString::number(isNew ? 0 : key.toInt()));
-        if (isNew) {
-            out.id = nextId(ctx.db, table);
-            rs.addNew();
-            ctx.undo.logNew(out.id, table);
-            rs.setValue(0, out.id);
-        } else {
-            if (rs.empty()) throw DbError(1, QStringLiteral("Kein aktueller Datensatz."));
-            rs.edit();
-            out.id = rs.value(0).toInt();
-            ctx.undo.logChange(out.id, table, rs);
-        }
+        Recordset rs(ctx.db, id ? selectByIdSql(table) + QString::number(*id) : selectWhereSql(table) + QStringLiteral("0 = 1"));
+        if (id && rs.empty()) throw DbError(1, QStringLiteral("Kein aktueller Datensatz."));
+        if (!ctx.undo.beginSave(rs)) throw DbError(1, QStringLiteral("Fehler: ") + rs.source());
+        out.id = rs.value(0).toInt();
         for (const auto& b : values) writeValue(ctx, rs, b);
         rs.update();
         tx.commit();
@@ -101,8 +92,11 @@ SaveOutcome savePanel(AppContext& ctx, const QString& table, const QString& key,
         ctx.undo.refreshCaption();
         out.status = SaveStatus::Refused;
         return out;
-    } catch (const DbError&) {
-        ctx.platform.message(kSaveFailedMessage, MsgButtons::Ok, MsgIcon::Critical, kSaveTitle);
+    } catch (const DbError& e) {
+        // The database's own number and text, as every other command shows them.
+        ctx.platform.message(kSaveFailedMessage + QStringLiteral("\r\n") + QString::number(e.code()) +
+                                 QStringLiteral("  ") + e.message(),
+                             MsgButtons::Ok, MsgIcon::Critical, kSaveTitle);
         ctx.undo.refreshCaption();
         out.status = SaveStatus::Failed;
         return out;

@@ -54,11 +54,12 @@ struct SaveOutcome {
     int id = 0;
 };
 
-// Saves the panel's values into the row of the key ("Neu" for a new row):
-// BeginSave-style add or edit with its undo entry, the values, update. Shows
-// "Daten wurden erfolgreich gespeichert"; a character the scrambler cannot
-// store shows its message and refuses the save; any other failure shows
-// "Fehler bei der Datenspeicherung". Nothing is written unless all succeeds.
-SaveOutcome savePanel(AppContext& ctx, const QString& table, const QString& key, const std::vector<BoundValue>& values);
+// Saves the panel's values into the row of the ID (none: a new row) through
+// BeginSave with its undo entry, the values, update. Shows "Daten wurden
+// erfolgreich gespeichert"; a character the scrambler cannot store shows its
+// message and refuses the save; any other failure shows "Fehler bei der
+// Datenspeicherung" with the database's error number and text. Nothing is
+// written unless all succeeds.
+SaveOutcome savePanel(AppContext& ctx, const QString& table, std::optional<int> id, const std::vector<BoundValue>& values);
 
 }  // namespace quorvan::masterdata

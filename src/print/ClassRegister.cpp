@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvan {
+namespace quorvan::print {
 
 namespace {
 
@@ -208,6 +208,16 @@ std::vector<QDate> ClassRegister::columnDates() const
         dates.push_back(d);
     }
     return dates;
+}
+
+QString ClassRegister::pagingTip(PagingRow row, int index) const
+{
+    static const char* const kJM[] = {"Zum ersten Schultag", "Einen Schultag zurück", "Einen Schultag weiter",
+                                      "Zu den letzten Schultagen"};
+    static const char* const kNamen[] = {"Nur den letzten Schüler zeigen", "Einen Schüler weiter",
+                                         "Einen Schüler zurück", "Ab dem ersten Schüler"};
+    if (index < 0 || index > 3) return QString();
+    return QString::fromUtf8(row == PagingRow::JM ? kJM[index] : kNamen[index]);
 }
 
 bool ClassRegister::page(PagingRow row, int index)
@@ -463,4 +473,4 @@ bool ClassRegister::movePupil(int row, int direction)
     return true;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -18,9 +18,14 @@
 #include <vector>
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 class ReasonList;
+}  // namespace quorvan::calendar
+
+namespace quorvan::print {
 
 // The class as the register reads it.
 struct RegisterClass {
@@ -94,7 +99,9 @@ public:
     void load() override;
     void draw(DrawTarget& target, PageGeometry& geometry) override;
     void prepareForPrint() override { firstPupilRow_ = 1; }
-    bool usesPagingButtons() const override { return true; }
+    // Days along the row under the tool bar, pupils down the column.
+    bool showsPagingRow(PagingRow) const override { return true; }
+    QString pagingTip(PagingRow row, int index) const override;
     bool page(PagingRow row, int index) override;
 
     // Reloads after the absence dialog: class data and all pupils with their
@@ -176,4 +183,4 @@ private:
     double cell_ = 0;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::print

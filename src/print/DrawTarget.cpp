@@ -4,15 +4,15 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 #include <cmath>
 
-namespace quorvan {
+namespace quorvan::print {
 
-DrawTarget::DrawTarget(QPainter& painter, double deviceUnitsPerTwip, QPrinter* printer)
-    : painter_(painter), printer_(printer)
+DrawTarget::DrawTarget(QPainter& painter, double deviceUnitsPerTwip, QPagedPaintDevice* pages)
+    : painter_(painter), pages_(pages)
 {
     painter_.save();
     painter_.setTransform(QTransform::fromScale(deviceUnitsPerTwip, deviceUnitsPerTwip));
@@ -94,7 +94,7 @@ void DrawTarget::drawPicture(const QImage& image, const QRectF& r)
     painter_.drawImage(r, image);
 }
 
-bool DrawTarget::newPage() { return printer_ && printer_->newPage(); }
+bool DrawTarget::newPage() { return pages_ && pages_->newPage(); }
 
 namespace {
 
@@ -123,4 +123,4 @@ QString fitText(const DrawTarget& target, const QString& text, double width)
     return t;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -11,10 +11,10 @@
 #include <QString>
 
 class QImage;
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
-namespace quorvan {
+namespace quorvan::print {
 
 class DrawTarget {
 public:
@@ -23,14 +23,15 @@ public:
 
     // The painter is begun on its device; deviceUnitsPerTwip maps twips to device
     // units (1/15 on the screen page, resolution/1440 on the printer). The painter
-    // keeps a twips coordinate system while the target lives.
-    DrawTarget(QPainter& painter, double deviceUnitsPerTwip, QPrinter* printer = nullptr);
+    // keeps a twips coordinate system while the target lives. pages is the paged
+    // device (a printer or a PDF file) the painter draws on; none for a page image.
+    DrawTarget(QPainter& painter, double deviceUnitsPerTwip, QPagedPaintDevice* pages = nullptr);
     ~DrawTarget();
     DrawTarget(const DrawTarget&) = delete;
     DrawTarget& operator=(const DrawTarget&) = delete;
 
     QPainter& painter() { return painter_; }
-    bool isPrinter() const { return printer_ != nullptr; }
+    bool isPrinter() const { return pages_ != nullptr; }
     double pixel() const { return kPixel; }
 
     // Font: family, size in points (of the zoomed page), bold.
@@ -68,14 +69,14 @@ public:
     void fillRect(const QRectF& r, const QColor& color);
     void drawPicture(const QImage& image, const QRectF& r);
 
-    // Printer only: starts a new page; false on the screen page or on failure.
+    // Printer or file only: starts a new page; false on the screen page or on failure.
     bool newPage();
 
 private:
     void rebuildFont();
 
     QPainter& painter_;
-    QPrinter* printer_;
+    QPagedPaintDevice* pages_;
     QString family_ = QStringLiteral("Arial");
     double points_ = 12.0;
     bool bold_ = false;
@@ -91,4 +92,9 @@ private:
 // A width of 3 pixels or less leaves the text unchanged.
 QString fitText(const DrawTarget& target, const QString& text, double width);
 
+}  // namespace quorvan::print
+
+namespace quorvan {
+// The name as code written before the subsystem had its own namespace uses it.
+using print::DrawTarget;
 }  // namespace quorvan

@@ -7,7 +7,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 

@@ -23,7 +23,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 

@@ -19,7 +19,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 

@@ -13,7 +13,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 

@@ -27,8 +27,21 @@ void PagedReport::setPageCount(int count)
     currentPage_ = std::clamp(currentPage_, 1, pageCount_);
 }
 
+bool PagedReport::pagingEnabled(PagingRow row, int index) const
+{
+    if (row != PagingRow::Namen) return false;
+    return index < 2 ? currentPage_ > 1 : currentPage_ < pageCount_;
+}
+
+QString PagedReport::pagingTip(PagingRow row, int index) const
+{
+    static const char* const kTips[] = {"Erste Seite", "Vorige Seite", "Nächste Seite", "Letzte Seite"};
+    return row == PagingRow::Namen && index >= 0 && index < 4 ? QString::fromUtf8(kTips[index]) : QString();
+}
+
 QString PagedReport::pageLabel() const
 {
+    if (pageCount_ <= 1) return QString();
     return QStringLiteral("Seite %1 von %2").arg(currentPage_).arg(pageCount_);
 }
 

@@ -4,7 +4,7 @@
 // out, sets the page count and draws the current page; the preview's column of
 // paging buttons (btnNamen) moves between the pages and printing draws them all.
 
-#include "print/Preview.h"
+#include "print/Report.h"
 
 namespace quorvan::print {
 
@@ -12,12 +12,15 @@ class PagedReport : public Report {
 public:
     // btnNamen(0) first page, (1) previous, (2) next, (3) last; the other row does nothing.
     bool page(PagingRow row, int index) override;
-    bool usesPagingButtons() const override { return pageCount_ > 1; }
+    // The column of page buttons while there is more than one page.
+    bool showsPagingRow(PagingRow row) const override { return row == PagingRow::Namen && pageCount_ > 1; }
+    bool pagingEnabled(PagingRow row, int index) const override;
+    QString pagingTip(PagingRow row, int index) const override;
     int pageCount() const override { return pageCount_; }
     int currentPage() const override { return currentPage_; }
     void setPosition(int page, int /*part*/) override { currentPage_ = page; }
 
-    // "Seite n von m".
+    // "Seite n von m"; empty for a single page.
     QString pageLabel() const override;
 
 protected:

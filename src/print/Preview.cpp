@@ -1,7 +1,5 @@
 #include "print/Preview.h"
 
-#include "print/ProgramPrinter.h"
-
 #include <QPainter>
 #include <QRect>
 #include <QStringList>
@@ -9,56 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvan {
-
-namespace {
-
-struct TypeName {
-    PrintType type;
-    const char* text;
-};
-const TypeName kTypes[] = {
-    {PrintType::Karteikarte, "Karteikarte"},
-    {PrintType::Klassenbuch, "Klassenbuch"},
-    {PrintType::Fehlzeitenauflistung, "Fehlzeitenauflistung"},
-    {PrintType::Fehlzeitendruck, "Fehlzeitendruck"},
-    {PrintType::Unterrichtsausfall, "Unterrichtsausfall"},
-    {PrintType::TabellarischeAuflistung, "Tabellarische Auflistung"},
-};
-
-}  // namespace
-
-std::optional<PrintType> printTypeFromText(const QString& text)
-{
-    for (const auto& t : kTypes)
-        if (text.compare(QLatin1String(t.text), Qt::CaseInsensitive) == 0) return t.type;
-    return std::nullopt;
-}
-
-QString printTypeText(PrintType type)
-{
-    for (const auto& t : kTypes)
-        if (t.type == type) return QLatin1String(t.text);
-    return QString();
-}
-
-PageSize printerPageSize(AppContext& ctx)
-{
-    PageSize s;
-    s.width = getPrinterPageWidth(ctx);
-    s.height = getPrinterPageHeight(ctx);
-    return s;
-}
-
-void applyPageGeometry(PageGeometry& g, const PageSize& printerPage, double zoom)
-{
-    g.zoom = zoom;
-    g.pageWidth = printerPage.width * zoom;
-    g.pageHeight = printerPage.height * zoom;
-    g.marginLeft = g.marginRight = g.marginTop = g.marginBottom = 1000.0 * zoom;
-    g.nameColumnWidth = 3000.0 * zoom;
-    g.rowHeight = 1000.0 * zoom;
-}
+namespace quorvan::print {
 
 QStringList zoomList()
 {
@@ -126,4 +75,4 @@ void drawPageShadow(QPainter& painter, const QRect& page)
     }
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

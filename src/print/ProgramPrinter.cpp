@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace quorvan {
+namespace quorvan::print {
 
 namespace {
 
@@ -78,6 +78,14 @@ int getPrinterPageHeight(AppContext& ctx)
     return twipsOf(p->pageLayout().fullRect(QPageLayout::Millimeter).height());
 }
 
+PageSize printerPageSize(AppContext& ctx)
+{
+    PageSize s;
+    s.width = getPrinterPageWidth(ctx);
+    s.height = getPrinterPageHeight(ctx);
+    return s;
+}
+
 QString getPrinterName(AppContext& ctx)
 {
     auto& pp = ctx.service<ProgramPrinter>();
@@ -130,4 +138,4 @@ void dropUnusedProposal(QPrinter& printer, const QString& path)
         printer.setOutputFileName(QString());
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -1,9 +1,12 @@
 #pragma once
 
 // The program's printer and the small printer operations shared by the page
-// preview, the reports and the calendar print. Sizes are in twips (1440 per inch).
+// preview, the reports and the calendar print (library quorvan_printer: the
+// reports themselves draw onto any paged paint device and need no printer). Sizes are in twips (1440 per inch).
 // The printer is one per program run (ctx.service<ProgramPrinter>()); on a
 // machine without an installed printer Qt's PDF file printer stands in for it.
+
+#include "print/PageGeometry.h"
 
 #include <QString>
 
@@ -12,8 +15,10 @@
 class QPrinter;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::print {
 
 // Orientation codes of the printer operations.
 constexpr int kPortrait = 1;
@@ -58,6 +63,8 @@ int getPrinterPageWidth(AppContext& ctx);
 int getPrinterPageHeight(AppContext& ctx);
 // GetPrinterName: the printer's device name; "NoPrinter" when it cannot be queried.
 QString getPrinterName(AppContext& ctx);
+// The printer's page size in twips (with the fallbacks of the queries above).
+PageSize printerPageSize(AppContext& ctx);
 // GetPrinterOrientation: kPortrait or kLandscape; 0 when it cannot be queried.
 int getPrinterOrientation(AppContext& ctx);
 // SetPrinterOrientation: kPortrait or kLandscape; a failure is ignored.
@@ -78,4 +85,4 @@ void proposePrintFile(QPrinter& printer, const QString& path);
 // the proposed file.
 void dropUnusedProposal(QPrinter& printer, const QString& path);
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace quorvan::print {
 
 class PupilPanelSnapshot {
@@ -27,5 +30,9 @@ public:
     QString town;            // txtDaten(19)
     QString pictureFile;     // txtDaten(5): the picture's file name in Bilder
 };
+
+// What the pupil panel shows at the moment of the call; nothing when it shows
+// no pupil.
+using PupilPanelReader = std::function<std::optional<PupilPanelSnapshot>()>;
 
 }  // namespace quorvan::print

@@ -6,7 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -50,26 +50,25 @@ int ReportDocument::drawAllPages(DrawTarget& target, Report& report, const PageG
 
 int ReportDocument::writePdf(const std::vector<Report*>& reports, const QString& path, bool landscape, QString* error)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setFullPage(true);
-    printer.setCreator(QStringLiteral("Quorvan"));
-    if (!reports.empty()) printer.setDocName(printTypeText(reports.front()->type()));
+    // The PDF writer is the printer's paged device without the print system.
+    QPdfWriter pdf(path);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    pdf.setCreator(QStringLiteral("Quorvan"));
+    if (!reports.empty()) pdf.setTitle(printTypeText(reports.front()->type()));
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&pdf)) {
         if (error) *error = QStringLiteral("Die Datei kann nicht geschrieben werden: ") + path;
         return -1;
     }
     // The page in twips, as the printer queries give it.
-    const QRectF mm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const QRectF mm = pdf.pageLayout().fullRect(QPageLayout::Millimeter);
     const PageSize page{std::floor(mm.width() * 1440.0 / 25.4 + 0.5), std::floor(mm.height() * 1440.0 / 25.4 + 0.5)};
     int pages = 0;
     {
-        DrawTarget target(painter, printer.logicalDpiX() / 1440.0, &printer);
+        DrawTarget target(painter, pdf.logicalDpiX() / 1440.0, &pdf);
         for (Report* report : reports) {
             report->prepareForPrint();
             preparePrinterTarget(target, QStringLiteral("Arial"), report->pageFont().points);

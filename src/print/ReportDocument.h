@@ -6,19 +6,15 @@
 // the first. The preview's print button and the command line both print here,
 // and the command line also writes PDF files with it.
 
-#include "print/Preview.h"
+#include "print/Report.h"
 
 #include <QString>
 
 #include <vector>
 
-class QPrinter;
-
-namespace quorvan {
-class DrawTarget;
-}
-
 namespace quorvan::print {
+
+class DrawTarget;
 
 class ReportDocument {
 public:

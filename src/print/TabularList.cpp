@@ -167,6 +167,14 @@ bool TabularList::pagingEnabled(PagingRow row, int index) const
     return true;
 }
 
+QString TabularList::pagingTip(PagingRow row, int index) const
+{
+    static const char* const kJM[] = {"Erster Teil", "Vorheriger Teil", "Nächster Teil", "Letzter Teil"};
+    static const char* const kNamen[] = {"Erste Seite", "Vorherige Seite", "Nächste Seite", "Letzte Seite"};
+    if (index < 0 || index > 3) return QString();
+    return QString::fromUtf8(row == PagingRow::JM ? kJM[index] : kNamen[index]);
+}
+
 QString TabularList::pageLabel() const
 {
     if (!paging_) return QString();

@@ -16,7 +16,7 @@
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 
@@ -42,7 +42,9 @@ public:
         quietScreenDraw_ = true;
     }
 
-    bool usesPagingButtons() const override { return true; }
+    // Parts along the row under the tool bar, pages down the column.
+    bool showsPagingRow(PagingRow) const override { return true; }
+    QString pagingTip(PagingRow row, int index) const override;
     bool page(PagingRow row, int index) override;
     bool pagingEnabled(PagingRow row, int index) const override;
     QString pageLabel() const override;

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #endif
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -298,4 +298,4 @@ void finishInterruptedWork(AppContext& ctx)
     }
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -7,8 +7,10 @@
 #include <QString>
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 // File dialog filter of the backup files ("*.DAS|*.DAS").
 QString backupFilter();
@@ -65,4 +67,4 @@ void finishInterruptedWork(AppContext& ctx);
 // with the message of the data store (returns false).
 bool reopenDatabase(AppContext& ctx);
 
-}  // namespace quorvan
+}  // namespace quorvan::security

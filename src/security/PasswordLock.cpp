@@ -8,11 +8,11 @@
 #include "core/Recordset.h"
 #include "core/Schema.h"
 #include "core/StickSetup.h"
-#include "security/SupportContact.h"
+#include "core/SupportContact.h"
 
 #include <algorithm>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -228,8 +228,9 @@ bool PasswordLock::storeNewPassword(const QString& password)
     Database::Transaction tx(ctx_.db);
     Recordset rs(ctx_.db, rowZeroSql());
     if (rs.empty()) {
-        ctx_.platform.message(QStringLiteral("Passwortspeicherung fehlerhaft... ") + support::kMail, MsgButtons::Ok,
-                              MsgIcon::Information, QStringLiteral("Passwortfehler"));
+        ctx_.platform.message(
+            QStringLiteral("Passwortspeicherung fehlerhaft... ") + SupportContact::read(ctx_.settings).mail,
+            MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Passwortfehler"));
         return false;
     }
     rs.edit();
@@ -341,4 +342,4 @@ bool completeFirstPassword(AppContext& ctx, const QString& password, bool newSti
     return done;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

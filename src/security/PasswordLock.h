@@ -13,9 +13,11 @@
 #include <functional>
 
 namespace quorvan {
-
 class AppContext;
 class Database;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 // The owner's row 0 as the owner dialog enters it and the finder message shows it.
 struct OwnerIdentity {
@@ -124,4 +126,4 @@ void saveOwner(AppContext& ctx, const OwnerIdentity& owner);
 bool completeFirstPassword(AppContext& ctx, const QString& password, bool newStick,
                            const std::function<void()>& showOwnerDialog, const ShowRecoveryCodes& showCodes);
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool RecoveryCodeSheet::writePdf(const QString& path) const
     return print(writer);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

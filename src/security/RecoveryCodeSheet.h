@@ -11,7 +11,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QRectF;
 
-namespace quorvan {
+namespace quorvan::security {
 
 class RecoveryCodeSheet {
 public:
@@ -39,4 +39,4 @@ private:
     QDate made_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -118,4 +118,4 @@ bool RecoveryCodes::holdsFixedMasterPasswords(Database& db)
     return false;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

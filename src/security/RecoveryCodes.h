@@ -10,8 +10,10 @@
 #include <QStringList>
 
 namespace quorvan {
-
 class Database;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class RecoveryCodes {
 public:
@@ -43,4 +45,4 @@ public:
     static bool holdsFixedMasterPasswords(Database& db);
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 namespace {

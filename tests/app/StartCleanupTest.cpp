@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 class StartCleanupTest : public QObject {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorvan::calendar;
+
 namespace quorvan {
 namespace {
 

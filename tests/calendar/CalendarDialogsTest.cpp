@@ -26,6 +26,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
 
 namespace {
 
@@ -83,14 +84,10 @@ class CalendarDialogsTest : public QObject {
 private:
     std::unique_ptr<test::TestStick> stick;
     int pupil = 0;
+    AbsenceRequest request;  // what the absence dialogs below open on
     AppContext& ctx() { return *stick->ctx; }
 
-    void openOn(const QDate& day)
-    {
-        ctx().handOver.selectedPupilId = pupil;
-        ctx().handOver.presetAbsenceDate = day;
-        ctx().handOver.presetReasonPosition = 0;
-    }
+    void openOn(const QDate& day) { request = {pupil, day, 0}; }
 
     // The mark preview inside its frame, as an image of the 1000 x 1000 twips area.
     QImage previewImage(frmFehlZeit& dlg)
@@ -113,7 +110,7 @@ private Q_SLOTS:
     void newAbsenceIsSavedWithDefaults()
     {
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Fehlzeiteneingabe"));
         QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("Meier"));
         QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->text(), QStringLiteral("Anna"));
@@ -149,8 +146,8 @@ private Q_SLOTS:
     void withoutPresetDayTheDayIsTodayAndFree()
     {
         openOn(QDate());
-        ctx().handOver.presetReasonPosition = 2;
-        frmFehlZeit dlg(ctx());
+        request.reasonPosition = 2;
+        frmFehlZeit dlg(ctx(), request);
         QCOMPARE(dlg.dayPicker()->date(), stick->platform.now.date());
         QVERIFY(dlg.dayPicker()->isEnabled());
         QCOMPARE(dlg.codeField(0)->text(), QStringLiteral("B"));
@@ -176,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(saveAbsence(ctx(), in));
 
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         QVERIFY(!dlg.wholeDayBox()->isChecked());
         QCOMPARE(dlg.amountField(0)->text(), QStringLiteral("2"));
         QVERIFY(dlg.lessonsOption(0)->isChecked());
@@ -211,7 +208,7 @@ private Q_SLOTS:
                                         "VALUES (1, ") + QString::number(pupil) + QStringLiteral(", ") +
                          sqlDateLiteral(kDay) + QStringLiteral(", 99, 2)"));
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         QCOMPARE(dlg.reasonBox(0)->currentIndex(), 3);
         QCOMPARE(dlg.reasonBox(1)->currentIndex(), 1);
         QCOMPARE(dlg.amountField(0)->text(), QStringLiteral("0"));  // empty reads as 0
@@ -222,7 +219,7 @@ private Q_SLOTS:
     void wholeDayClearsTheAmounts()
     {
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         dlg.amountField(0)->setText(QStringLiteral("15"));
         dlg.amountField(1)->setText(QStringLiteral("2"));
         dlg.lessonsOption(1)->setChecked(true);
@@ -257,7 +254,7 @@ private Q_SLOTS:
 
         // Unticking frees the inputs again; the amounts stay empty.
         openOn(kDay);
-        frmFehlZeit again(ctx());
+        frmFehlZeit again(ctx(), request);
         QVERIFY(!again.amountField(0)->isEnabled());
         again.wholeDayBox()->setChecked(false);
         QVERIFY(again.amountField(0)->isEnabled());
@@ -267,7 +264,7 @@ private Q_SLOTS:
     void moreThanEightLessonsWarnsAndSaves()
     {
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         dlg.lessonsOption(0)->setChecked(true);
         dlg.amountField(0)->setText(QStringLiteral("9"));
         dlg.saveButton()->click();
@@ -281,7 +278,7 @@ private Q_SLOTS:
     void amountsTakeDigitsOnly()
     {
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         dlg.show();
         QTest::keyClicks(dlg.amountField(0), QStringLiteral("1a'-5x9"));
         QCOMPARE(dlg.amountField(0)->text(), QStringLiteral("159"));
@@ -314,7 +311,7 @@ private Q_SLOTS:
 
         // Free day choice: the button follows the record of the chosen day.
         openOn(QDate());
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         QVERIFY(!dlg.deleteButton()->isEnabled());
         dlg.dayPicker()->setDate(kDay);
         QVERIFY(dlg.deleteButton()->isEnabled());
@@ -333,7 +330,7 @@ private Q_SLOTS:
     void markPreviewOfAnExcusedLateArrival()
     {
         openOn(kDay);
-        frmFehlZeit dlg(ctx());
+        frmFehlZeit dlg(ctx(), request);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.codeField(0)->text(), QStringLiteral("K"));
@@ -410,12 +407,9 @@ private Q_SLOTS:
 
     void newEntriesForRunsOfSelectedDays()
     {
-        auto& h = ctx().handOver;
-        h.eventDialogMode = 0;
-        h.selectedDays = {QDate(2025, 3, 9), QDate(2025, 3, 4), QDate(2025, 3, 10), QDate(2025, 3, 3),
-                          QDate(2025, 3, 5)};
-        h.searchSelectionFilter = QStringLiteral("WHERE KlassenID = 3");
-        frmEvent dlg(ctx());
+        const auto newEntries = EventRequest::newEntries(
+            {QDate(2025, 3, 9), QDate(2025, 3, 4), QDate(2025, 3, 10), QDate(2025, 3, 3), QDate(2025, 3, 5)}, 3);
+        frmEvent dlg(ctx(), newEntries);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Unterrichtsausfall NEU"));
@@ -469,12 +463,8 @@ private Q_SLOTS:
         QCOMPARE(saveNewEvents(ctx(), consecutiveRuns({QDate(2025, 7, 1), QDate(2025, 7, 2)}), 0, in),
                  EventSaveResult::Saved);
 
-        auto& h = ctx().handOver;
-        h.eventDialogMode = 1;
-        h.eventDialogDate = QDate(2025, 7, 2);
-        h.searchSelectionClassId = 4;
         {
-            frmEvent dlg(ctx());
+            frmEvent dlg(ctx(), EventRequest::entryOfDay(EventDialogMode::Change, QDate(2025, 7, 2), 4));
             QVERIFY(!dlg.closedAtOpening());
             QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Unterrichtsausfall Ändern"));
             QCOMPARE(dlg.periodList()->count(), 1);
@@ -502,8 +492,7 @@ private Q_SLOTS:
         QCOMPARE(e->to, QDate(2025, 7, 2));
         QCOMPARE(e->classId, 0);
 
-        h.eventDialogMode = 2;
-        frmEvent dlg(ctx());
+        frmEvent dlg(ctx(), EventRequest::entryOfDay(EventDialogMode::Delete, QDate(2025, 7, 2), 4));
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Unterrichtsausfall Löschen"));
         QVERIFY(dlg.saveButton()->isHidden());
         QVERIFY(!dlg.deleteButton()->isHidden());
@@ -516,20 +505,17 @@ private Q_SLOTS:
 
     void dayWithoutEntryIsADateError()
     {
-        for (int mode : {1, 2}) {
-            ctx().handOver.eventDialogMode = mode;
-            ctx().handOver.eventDialogDate = QDate(2025, 8, 8);
+        for (EventDialogMode mode : {EventDialogMode::Change, EventDialogMode::Delete}) {
             stick->platform.messages.clear();
-            frmEvent dlg(ctx());
+            frmEvent dlg(ctx(), EventRequest::entryOfDay(mode, QDate(2025, 8, 8), 0));
             QVERIFY(dlg.closedAtOpening());
             QCOMPARE(stick->platform.messages.size(), size_t(1));
             QCOMPARE(stick->platform.lastMessage(), QStringLiteral("Datumsfehler in der Datenbank"));
             QCOMPARE(stick->platform.messages.back().buttons, MsgButtons::Ok);
         }
         // The opener does not show such a dialog at all.
-        registerCalendarOpeners(ctx());
         stick->platform.messages.clear();
-        ctx().service<Openers>().eventDialog();
+        QVERIFY(!openEventDialog(ctx(), EventRequest::entryOfDay(EventDialogMode::Change, QDate(2025, 8, 8), 0)));
         QCOMPARE(stick->platform.lastMessage(), QStringLiteral("Datumsfehler in der Datenbank"));
     }
 
@@ -556,22 +542,18 @@ private Q_SLOTS:
         EventInput ev;
         ev.description = QStringLiteral("Ferien");
         QCOMPARE(saveNewEvents(ctx(), consecutiveRuns({kDay}), 0, ev), EventSaveResult::Saved);
-        registerCalendarOpeners(ctx());
-
         auto absenceDialog = [](CalendarDialogsTest& t, auto&& act) {
             t.openOn(kDay);
-            frmFehlZeit dlg(t.ctx());
+            frmFehlZeit dlg(t.ctx(), t.request);
             dlg.show();
             act(dlg);
             QVERIFY(dlg.isVisible());
             QVERIFY(dlg.result() != QDialog::Accepted);
         };
         auto eventDialog = [](CalendarDialogsTest& t, int mode, auto&& act) {
-            t.ctx().handOver.eventDialogMode = mode;
-            t.ctx().handOver.eventDialogDate = kDay;
-            t.ctx().handOver.selectedDays = {kDay.addDays(7)};
-            t.ctx().handOver.searchSelectionClassId = 0;
-            frmEvent dlg(t.ctx());
+            const EventRequest request = mode == 0 ? EventRequest::newEntries({kDay.addDays(7)}, 0)
+                                                   : EventRequest::entryOfDay(EventDialogMode(mode), kDay, 0);
+            frmEvent dlg(t.ctx(), request);
             dlg.show();
             act(dlg);
             QVERIFY(dlg.isVisible());
@@ -581,7 +563,7 @@ private Q_SLOTS:
             {"absence: open on a damaged page", QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"),
              [](CalendarDialogsTest& t) {
                  t.openOn(kDay);
-                 t.ctx().service<Openers>().absenceDialog();
+                 openAbsenceDialog(t.ctx(), t.request);
              }},
             {"absence: save", refused("UPDATE", "t_Gefehlt"),
              [&](CalendarDialogsTest& t) {
@@ -598,15 +580,13 @@ private Q_SLOTS:
             {"absence: another day on a damaged page", QString(),
              [&](CalendarDialogsTest& t) {
                  t.openOn(QDate());
-                 frmFehlZeit dlg(t.ctx());
+                 frmFehlZeit dlg(t.ctx(), t.request);
                  t.ctx().db.executeRaw(QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"));
                  dlg.dayPicker()->setDate(kDay);
              }},
             {"entry: open on a damaged page", QStringLiteral("ALTER TABLE t_Event RENAME TO kaputt_e"),
              [](CalendarDialogsTest& t) {
-                 t.ctx().handOver.eventDialogMode = 1;
-                 t.ctx().handOver.eventDialogDate = kDay;
-                 t.ctx().service<Openers>().eventDialog();
+                 openEventDialog(t.ctx(), EventRequest::entryOfDay(EventDialogMode::Change, kDay, 0));
              }},
             {"entry: save new", refused("INSERT", "t_Event"),
              [&](CalendarDialogsTest& t) {
@@ -658,7 +638,7 @@ private Q_SLOTS:
     void everyControlIsNamedForScreenReaders()
     {
         openOn(kDay);
-        frmFehlZeit absence(ctx());
+        frmFehlZeit absence(ctx(), request);
         QVERIFY2(test::unnamedControls(&absence).isEmpty(), qPrintable(test::unnamedControls(&absence).join(QStringLiteral("; "))));
         QCOMPARE(absence.saveButton()->accessibleName(), QStringLiteral("Speichern"));
         QCOMPARE(absence.reasonBox(0)->accessibleName(), QStringLiteral("Grund"));
@@ -667,9 +647,7 @@ private Q_SLOTS:
         QCOMPARE(absence.codeField(0)->accessibleName(), QStringLiteral("KZ"));
         QCOMPARE(absence.lessonsOption(1)->accessibleName(), QStringLiteral("Std. à 45 Min"));
 
-        ctx().handOver.eventDialogMode = 0;
-        ctx().handOver.selectedDays = {kDay};
-        frmEvent entry(ctx());
+        frmEvent entry(ctx(), EventRequest::newEntries({kDay}, 0));
         QVERIFY2(test::unnamedControls(&entry).isEmpty(), qPrintable(test::unnamedControls(&entry).join(QStringLiteral("; "))));
         QCOMPARE(entry.closeButton()->accessibleName(), QString::fromUtf8("Kalender schließen"));
         QCOMPARE(entry.descriptionField()->accessibleName(), QStringLiteral("Beschreibung (z.B. Sommerferien)"));
@@ -678,9 +656,7 @@ private Q_SLOTS:
 
     void invalidCharacterKeepsTheEntryDialogOpen()
     {
-        ctx().handOver.eventDialogMode = 0;
-        ctx().handOver.selectedDays = {QDate(2025, 3, 3)};
-        frmEvent dlg(ctx());
+        frmEvent dlg(ctx(), EventRequest::newEntries({QDate(2025, 3, 3)}, 0));
         dlg.show();
         dlg.descriptionField()->setText(QStringLiteral("Ferien \u263A"));
         dlg.saveButton()->click();

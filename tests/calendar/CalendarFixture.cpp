@@ -3,6 +3,8 @@
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
 
+using namespace quorvan::calendar;
+
 namespace quorvan::test {
 
 int CalendarFixture::addPupil(const QString& name, const QString& firstName)

@@ -30,6 +30,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::print;
 using namespace quorvan::calendar;
 using quorvan::test::onModal;
 
@@ -231,10 +232,10 @@ private Q_SLOTS:
         QVERIFY(!w->newAction()->isEnabled());
         QCOMPARE(w->changeAction()->text(), QStringLiteral("&Eintrag ändern: Projektwoche"));
         QCOMPARE(w->deleteAction()->text(), QStringLiteral("&Löschen: Projektwoche"));
-        QCOMPARE(ctx().handOver.eventDialogDate, QDate(2024, 3, 6));
+        QCOMPARE(w->menuDay(), QDate(2024, 3, 6));
         w->popupMenu()->hide();
         onModal<frmEvent>([](frmEvent* d) {
-            QCOMPARE(d->mode(), 2);
+            QCOMPARE(d->mode(), EventDialogMode::Delete);
             QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
         });
         w->deleteAction()->trigger();
@@ -255,7 +256,7 @@ private Q_SLOTS:
         const int cls = addClass(QStringLiteral("FIA 23"));
         addEvent(QStringLiteral("Praktikum"), cls, QDate(2024, 5, 6), QDate(2024, 5, 8));
         addEvent(QStringLiteral("Osterferien"), 0, QDate(2024, 3, 25), QDate(2024, 4, 6));
-        ctx().handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = 99");  // emptied at opening
+        ctx().handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = 99");  // left by an earlier choice
 
         int asked = 0;
         onModal<masterdata::frmSuchAuswahl>([&](masterdata::frmSuchAuswahl* d) {

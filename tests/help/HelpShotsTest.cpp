@@ -27,6 +27,9 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
+using namespace quorvan::calendar;
+using namespace quorvan::print;
 using namespace quorvan::test;
 
 namespace {
@@ -224,8 +227,7 @@ void HelpShots::classRegisterAndItsDialogs()
     AppContext& c = data_->ctx();
     if (!c.db.isOpen()) c.openDatabase();
     wireWindows(c);
-    c.handOver.selectedClassId = classId_;
-    c.service<Openers>().classRegister();
+    c.service<Openers>().classRegister(classId_);
     frmDruck* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) preview = p;
@@ -238,21 +240,16 @@ void HelpShots::classRegisterAndItsDialogs()
     save(preview, "klassenbuch");
     delete preview;
 
-    c.handOver.selectedPupilId = pupils_.value(QStringLiteral("Demir"));
-    c.handOver.presetAbsenceDate = QDate(2024, 9, 26);
-    c.handOver.presetReasonPosition = 0;
     {
-        frmFehlZeit dlg(c);
+        frmFehlZeit dlg(c, {pupils_.value(QStringLiteral("Demir")), QDate(2024, 9, 26), 0});
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         save(&dlg, "fehlzeit");
     }
-    c.handOver.eventDialogMode = 0;
-    c.handOver.searchSelectionFilter.clear();
-    c.handOver.selectedDays.clear();
-    for (QDate d(2024, 10, 14); d <= QDate(2024, 10, 25); d = d.addDays(1)) c.handOver.selectedDays.push_back(d);
+    std::vector<QDate> autumn;
+    for (QDate d(2024, 10, 14); d <= QDate(2024, 10, 25); d = d.addDays(1)) autumn.push_back(d);
     {
-        frmEvent dlg(c);
+        frmEvent dlg(c, calendar::EventRequest::newEntries(autumn, 0));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::keyClicks(child<QLineEdit>(&dlg, "Text1_0"), QStringLiteral("Herbstferien"));

@@ -33,6 +33,8 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
+using namespace quorvan::calendar;
 using namespace quorvan::test;
 
 namespace {
@@ -166,10 +168,8 @@ void HelpWindowTest::f1InDialogsOpensTheirTopics()
     ctx.openDatabase();
     ctx.scrambler.establishDataKey();
 
-    ctx.handOver.selectedPupilId = owned.pupilId;
-    ctx.handOver.presetAbsenceDate = QDate(2024, 3, 14);
     {
-        frmFehlZeit dlg(ctx);
+        frmFehlZeit dlg(ctx, {owned.pupilId, QDate(2024, 3, 14), 0});
         dlg.show();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));

@@ -267,7 +267,7 @@ TEST(MailLink, EncodeMailLinkExamples)
         {"anna.meier@example.org", "anna.meier@example.org"},
         {"AZ az 09 äÄ", "%41%5A%20az%2009%20äÄ"},
         {"%41", "%41"},
-        {"a\rb\nc", "a\rb\nc"},
+        {"a\rb\nc", "a%0Db%0Ac"},  // a lone CR or LF is a line break as well
     };
     for (const auto& c : cases) EXPECT_EQ(encodeMailLink(QString::fromUtf8(c.text)), QString::fromUtf8(c.encoded)) << c.text;
 }

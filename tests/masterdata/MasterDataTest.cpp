@@ -11,6 +11,7 @@
 #include "core/Recordset.h"
 #include "Seed.h"
 #include "masterdata/TagBinding.h"
+#include "masterdata/letters/LetterFiles.h"
 #include "TestStick.h"
 
 #include <QDir>
@@ -246,7 +247,7 @@ TEST(TagBinding, SaveWritesScrambledTextDashForPlainTextAndKeepsBadBirthdays)
         {QStringLiteral("BetriebsID"), BindKind::Selection, QStringLiteral("Neue Firma KG"), {}, Tables::Betrieb},
         {QStringLiteral("KlassenID"), BindKind::Selection, QStringLiteral("Gibt es nicht"), {}, Tables::Klasse},
     };
-    const SaveOutcome out = savePanel(c, Tables::Schueler, QString::number(p), values);
+    const SaveOutcome out = savePanel(c, Tables::Schueler, p, values);
     EXPECT_EQ(out.status, SaveStatus::Saved);
     EXPECT_EQ(stick.platform.lastMessage(), kSavedMessage);
 
@@ -273,7 +274,7 @@ TEST(TagBinding, InvalidCharacterRefusesTheWholeSave)
         {QStringLiteral("BetriebsID"), BindKind::Selection, QStringLiteral("Firma X"), {}, Tables::Betrieb},
         {QStringLiteral("Vorname"), BindKind::Text, QStringLiteral("A") + kInvalid, {}, {}},
     };
-    const SaveOutcome out = savePanel(c, Tables::Schueler, QStringLiteral("Neu"), values);
+    const SaveOutcome out = savePanel(c, Tables::Schueler, std::nullopt, values);
     EXPECT_EQ(out.status, SaveStatus::Refused);
     EXPECT_TRUE(stick.platform.lastMessage().startsWith(QStringLiteral("Ungültiges Zeichen")));
     EXPECT_EQ(stick.platform.messages.back().icon, MsgIcon::None);
@@ -330,13 +331,18 @@ TEST(SearchSelection, FilterPerTableAndTemplateNames)
     EXPECT_EQ(searchSelectionFilter(QStringLiteral("Betrieb"), 7), QStringLiteral("WHERE BetriebsID = 7"));
     EXPECT_EQ(searchSelectionFilter(QStringLiteral("Beruf"), 3), QStringLiteral("WHERE BerufsID = 3"));
 
+    // The template submenu's entries, each with the path its letter is made from.
     QTemporaryDir dir;
-    EXPECT_TRUE(letterTemplateNames(dir.filePath(QStringLiteral("fehlt"))).isEmpty());
+    EXPECT_TRUE(letters::templateMenuEntries(dir.filePath(QStringLiteral("fehlt"))).empty());
     for (const char* name : {"a.doc", "b.DOC", "c.txt"}) {
         QFile file(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QStringList names = letterTemplateNames(dir.path());
+    QStringList names;
+    for (const auto& e : letters::templateMenuEntries(dir.path())) {
+        EXPECT_EQ(e.path, dir.filePath(e.caption + e.path.right(4)));
+        names << e.caption;
+    }
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }

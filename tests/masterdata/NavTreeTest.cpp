@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,7 +246,6 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    auto& h = c.handOver;
     const int k = seedClass(c, QStringLiteral("E1A"), QDate(2024, 8, 1), QDate(2025, 7, 31), 6);
     const int k0 = seedClass(c, QStringLiteral("Ohne Stunden"), QDate(2024, 8, 1), QDate(2025, 7, 31), 0);
     const int b = seedOccupation(c, QStringLiteral("Koch"));
@@ -262,47 +262,43 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     QMenu* m = pane.contextMenuFor(host.node({kSchueler}));
     QVERIFY(m);
     QCOMPARE(m->objectName(), QStringLiteral("mnuAuswertung"));
-    QCOMPARE(h.evaluationScopeKind, 1);
     QCOMPARE(visibleActions(m), QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)")});
 
     m = pane.contextMenuFor(host.node({kKlasse, QStringLiteral("E1A")}));
     QCOMPARE(visibleActions(m), (QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)"),
                                              QStringLiteral("Klassen&buch (aus)"),
                                              QStringLiteral("&Unterrichtsausfall (aus)")}));
-    QCOMPARE(h.evaluationScopeKind, 0);
-    QCOMPARE(h.evaluationScopeId, k);
-    QCOMPARE(h.selectedClassId, k);
 
     m = pane.contextMenuFor(host.node({kBetrieb, QStringLiteral("Ohne Post")}));
     QCOMPARE(visibleActions(m), (QStringList{QStringLiteral("&Fehlzeitenauswertung (aus)"),
                                              QStringLiteral("&eMail an Betrieb (aus)"),
                                              QStringLiteral("&Brief an Betrieb (aus)")}));
-    QCOMPARE(h.evaluationScopeKind, 2);
-    QCOMPARE(h.evaluationScopeId, fNoMail);
     m = pane.contextMenuFor(host.node({kBeruf, QStringLiteral("Koch")}));
-    QCOMPARE(h.evaluationScopeKind, 3);
-    QCOMPARE(h.evaluationScopeId, b);
+    QCOMPARE(m->objectName(), QStringLiteral("mnuAuswertung"));
 
     m = pane.contextMenuFor(host.node({kBeruf, QStringLiteral("Koch"), QStringLiteral("Meier, Anna")}));
     QCOMPARE(m->objectName(), QStringLiteral("mnuFehlZeit"));
-    QCOMPARE(h.selectedPupilId, pupil);
     QVERIFY(!action(m, QStringLiteral("&Vorlagen"))->isVisible());  // no templates in \Vorlagen
 
-    // With the windows wired, the entries call them with the hand-over values.
+    // With the windows wired, the entries call them with their subjects.
     QStringList calls;
     auto& op = c.service<Openers>();
-    op.absenceEvaluation = [&] { calls << QStringLiteral("evaluation %1/%2/%3").arg(h.evaluationScopeKind).arg(h.evaluationScopeId).arg(h.printPupilId); };
-    op.classRegister = [&] { calls << QStringLiteral("register %1").arg(h.selectedClassId); };
-    op.cancellationReport = [&] { calls << QStringLiteral("cancellations %1").arg(h.selectedClassId); };
-    op.mailToFirm = [&] { calls << QStringLiteral("mail firm %1").arg(h.evaluationScopeId); };
-    op.letterToFirm = [&] { calls << QStringLiteral("letter firm %1").arg(h.evaluationScopeId); };
-    op.absenceListing = [&] { calls << QStringLiteral("listing %1").arg(h.printPupilId); };
-    op.mailToPupil = [&] { calls << QStringLiteral("mail pupil %1").arg(h.selectedPupilId); };
-    op.mailToPupilsFirm = [&] { calls << QStringLiteral("mail pupil's firm %1").arg(h.selectedPupilId); };
-    op.letterToPupilsFirm = [&] { calls << QStringLiteral("letter pupil's firm %1").arg(h.selectedPupilId); };
-    op.letterToPupil = [&] { calls << QStringLiteral("letter pupil %1").arg(h.selectedPupilId); };
-    op.indexCard = [&] { calls << QStringLiteral("card ") + h.karteikartePupilKey; };
-    op.templateLetterToPupil = [&](const QString& t) { calls << QStringLiteral("template %1 %2").arg(t).arg(h.selectedPupilId); };
+    op.absenceEvaluation = [&](const NodeKey& g) {
+        calls << QStringLiteral("evaluation %1 %2").arg(g.table).arg(g.id ? QString::number(*g.id) : QStringLiteral("-"));
+    };
+    op.classRegister = [&](int id) { calls << QStringLiteral("register %1").arg(id); };
+    op.cancellationReport = [&](int id) { calls << QStringLiteral("cancellations %1").arg(id); };
+    op.mailToFirm = [&](int id) { calls << QStringLiteral("mail firm %1").arg(id); };
+    op.letterToFirm = [&](int id) { calls << QStringLiteral("letter firm %1").arg(id); };
+    op.absenceListing = [&](int id) { calls << QStringLiteral("listing %1").arg(id); };
+    op.mailToPupil = [&](int id) { calls << QStringLiteral("mail pupil %1").arg(id); };
+    op.mailToPupilsFirm = [&](int id) { calls << QStringLiteral("mail pupil's firm %1").arg(id); };
+    op.letterToPupilsFirm = [&](int id) { calls << QStringLiteral("letter pupil's firm %1").arg(id); };
+    op.letterToPupil = [&](int id) { calls << QStringLiteral("letter pupil %1").arg(id); };
+    op.indexCard = [&](int id) { calls << QStringLiteral("card %1").arg(id); };
+    op.templateLetterToPupil = [&](int id, const QString& path) {
+        calls << QStringLiteral("template %1 %2").arg(QFileInfo(path).fileName()).arg(id);
+    };
     QDir().mkpath(c.folder(QStringLiteral("Vorlagen")));
     QFile(c.folder(QStringLiteral("Vorlagen/Zeugnis.doc"))).open(QIODevice::WriteOnly);
 
@@ -312,6 +308,12 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     action(m, QStringLiteral("&eMail an Betrieb"))->trigger();
     action(m, QStringLiteral("&Brief an Betrieb"))->trigger();
     action(m, QStringLiteral("&Fehlzeitenauswertung"))->trigger();
+    // The evaluation of each kind of group: all pupils, a class, an occupation.
+    action(pane.contextMenuFor(host.node({kSchueler})), QStringLiteral("&Fehlzeitenauswertung"))->trigger();
+    action(pane.contextMenuFor(host.node({kKlasse, QStringLiteral("E1A")})), QStringLiteral("&Fehlzeitenauswertung"))
+        ->trigger();
+    action(pane.contextMenuFor(host.node({kBeruf, QStringLiteral("Koch")})), QStringLiteral("&Fehlzeitenauswertung"))
+        ->trigger();
 
     // Every entry works on the node under the pointer, "Klassen&buch" too.
     host.click({kKlasse, QStringLiteral("E1A")});
@@ -336,18 +338,20 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
 
     const QString P = QString::number(pupil);
     QCOMPARE(calls, (QStringList{QStringLiteral("mail firm %1").arg(fMail), QStringLiteral("letter firm %1").arg(fMail),
-                                 QStringLiteral("evaluation 2/%1/0").arg(fMail), QStringLiteral("cancellations %1").arg(k0),
+                                 QStringLiteral("evaluation Betrieb %1").arg(fMail), QStringLiteral("evaluation Schüler -"),
+                                 QStringLiteral("evaluation Klasse %1").arg(k), QStringLiteral("evaluation Beruf %1").arg(b),
+                                 QStringLiteral("cancellations %1").arg(k0),
                                  QStringLiteral("register %1").arg(k), QStringLiteral("mail pupil's firm ") + P,
                                  QStringLiteral("letter pupil's firm ") + P, QStringLiteral("letter pupil ") + P,
                                  QStringLiteral("listing ") + P, QStringLiteral("card ") + P,
-                                 QStringLiteral("template Zeugnis ") + P}));
+                                 QStringLiteral("template Zeugnis.doc ") + P}));
 
     // Unsaved changes stop the class register with a message.
     host.click({kKlasse, QStringLiteral("E1A")});
     host.type("txtDaten_0", QStringLiteral("E1A neu"));
     host.clickButton("btnKlassenbuch");
     QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Bitte zuerst Daten speichern."));
-    QCOMPARE(calls.size(), 11);
+    QCOMPARE(calls.size(), 14);
 
     // A real right click opens the node under the pointer first, so that the menu
     // and the panel show the same record: the right-clicked class's register opens.
@@ -368,8 +372,8 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     };
     rightClick(host.node({kKlasse, QStringLiteral("E1A")}), QStringLiteral("Klassen&buch"));
     QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("E1A"));
-    QCOMPARE(pane.currentKey(), QString::number(k));
-    QCOMPARE(calls.size(), 12);
+    QCOMPARE(pane.currentNode(), (NodeKey{kKlasse, k}));
+    QCOMPARE(calls.size(), 15);
     QCOMPARE(calls.back(), QStringLiteral("register %1").arg(k));
     host.node({kBeruf})->setExpanded(true);
     rightClick(host.node({kBeruf, QStringLiteral("Koch")}), QString());
@@ -382,7 +386,7 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     rightClick(host.node({kKlasse, QStringLiteral("E1A")}), QStringLiteral("Klassen&buch"));
     QTest::qWait(80);
     QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("Koch"));
-    QCOMPARE(calls.size(), 12);
+    QCOMPARE(calls.size(), 15);
 }
 
 void NavTreeTest::overviewButtonsOpenTheNewRecordNodes()
@@ -391,7 +395,7 @@ void NavTreeTest::overviewButtonsOpenTheNewRecordNodes()
     PaneHost host(*stick.ctx);
     host.clickButton("Command1_2");
     QVERIFY(host.find<QFrame>("Picture1_2")->isVisible());
-    QCOMPARE(host.pane().currentKey(), QStringLiteral("Neu"));
+    QCOMPARE(host.pane().currentNode(), (NodeKey{kBetrieb, std::nullopt}));
     QCOMPARE(host.find<QLabel>("lblUeberschrift")->text(), QStringLiteral(" Neuer Betrieb"));
     host.pane().newRecord(kKlasse);
     QVERIFY(host.find<QFrame>("Picture1_0")->isVisible());

@@ -69,7 +69,7 @@ void ListTest::firstVisitShowsAllColumnsAtDefaultWidths()
     QCOMPARE(headers(lv), QStringList{QStringLiteral("Name")});
     QCOMPARE(lv->columnWidth(0), lv->width() - 20);  // the last column reaches the list's right edge
     QCOMPARE(host.pane().currentTable(), QString());
-    QCOMPARE(host.pane().currentKey(), QStringLiteral("0"));
+    QCOMPARE(host.pane().currentNode(), NodeKey());
     auto* print = host.find<QToolButton>("btnDruck");
     QVERIFY(print->isVisible());
     QVERIFY(!print->isEnabled());
@@ -94,7 +94,10 @@ void ListTest::firstVisitShowsAllColumnsAtDefaultWidths()
 
     // The print button hands the list to the tabular print.
     int printed = 0;
-    c.service<Openers>().tabularList = [&] { ++printed; };
+    c.service<Openers>().tabularList = [&](const QTreeWidget& list) {
+        QVERIFY(&list == host.pane().listView());
+        ++printed;
+    };
     host.click({kBetrieb});
     QVERIFY(print->isEnabled());
     host.clickButton("btnDruck");

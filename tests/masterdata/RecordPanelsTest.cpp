@@ -578,7 +578,7 @@ void PanelsTest::panelCommandsShowDatabaseErrors()
     };
     for (const Case& k : cases) {
         World w;
-        w.c.service<Openers>().classRegister = [] {};
+        w.c.service<Openers>().classRegister = [](int) {};
         PaneHost host(w.c);
         if (!k.open.isEmpty()) host.click(k.open);
         w.p.messages.clear();

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

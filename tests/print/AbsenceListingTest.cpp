@@ -10,6 +10,8 @@
 #include "print/AbsenceListing.h"
 #include "print/ListingPlaceholders.h"
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

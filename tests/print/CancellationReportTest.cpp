@@ -6,6 +6,8 @@
 
 #include "print/CancellationReport.h"
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

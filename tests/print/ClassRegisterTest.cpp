@@ -10,6 +10,9 @@
 
 #include <cmath>
 
+using namespace quorvan::print;
+using namespace quorvan::calendar;
+
 namespace quorvan::test {
 namespace {
 

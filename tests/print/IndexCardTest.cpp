@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "core/DataAccess.h"
 #include "core/gui/Openers.h"
+#include "masterdata/gui/RecordEditor.h"
+#include "print/gui/ReportOpeners.h"
 #include "PaneHost.h"
 #include "print/ProgramPrinter.h"
 #include "core/Recordset.h"
@@ -32,41 +34,13 @@
 #include <QTreeWidget>
 
 using namespace quorvan;
+using namespace quorvan::print;
 using namespace quorvan::test;
 using quorvan::masterdata::MasterDataPane;
 
 namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots");
-
-// What the pupil panel shows, read from its controls as the pane hands it to the card.
-std::optional<print::PupilPanelSnapshot> pupilPanelOf(const MasterDataPane& pane)
-{
-    if (pane.currentTable().compare(kSchueler, Qt::CaseInsensitive) != 0) return std::nullopt;
-    auto text = [&](int i) { return pane.findChild<QLineEdit*>(QStringLiteral("txtDaten_%1").arg(i))->text(); };
-    auto shown = [&](int i) { return pane.findChild<QComboBox*>(QStringLiteral("cmbDaten_%1").arg(i))->currentText(); };
-    auto date = [&](int i) { return pane.findChild<QDateEdit*>(QStringLiteral("DTPicker1_%1").arg(i))->date(); };
-    print::PupilPanelSnapshot s;
-    s.pupilId = pane.currentKey().contains(QLatin1String("Neu")) ? 0 : pane.currentKey().toInt();
-    s.name = text(3);
-    s.firstName = text(4);
-    s.className = shown(0);
-    s.firmName = shown(1);
-    s.occupationName = shown(2);
-    s.birthday = text(6);
-    s.from = date(2);
-    s.to = date(3);
-    s.email = text(14);
-    s.mobile = text(15);
-    s.phone = text(16);
-    s.street = text(17);
-    s.postcode = text(18);
-    s.town = text(19);
-    s.pictureFile = text(5);
-    return s;
-}
-
-int pupilIdOfKey(const QString& key) { return key.contains(QLatin1String("Neu")) ? 0 : key.toInt(); }
 
 QList<frmDruck*> previews()
 {
@@ -188,15 +162,9 @@ private Q_SLOTS:
         }
         QVERIFY(photo.save(c.folder(QStringLiteral("Bilder/anna.jpg"))));
 
-        // The openers as the main window wires them: the card with the pupil
-        // panel, the list as the list view shows it.
-        auto& op = c.service<Openers>();
-        op.indexCard = [this] {
-            MasterDataPane* p = &pane();
-            print::openIndexCard(ctx(), pupilIdOfKey(ctx().handOver.karteikartePupilKey),
-                                 [p] { return pupilPanelOf(*p); });
-        };
-        op.tabularList = [this] { print::openTabularList(ctx(), print::listSnapshotOf(*pane().listView())); };
+        // The openers as the main window wires them: the card reading the record
+        // editor's pupil panel, the list as the list view shows it.
+        print::registerPrintOpeners(c, [this] { return pane().recordEditor()->pupilPanel(); });
         host = std::make_unique<PaneHost>(c);
         host->pane().capturePictureFrame();
     }
@@ -288,7 +256,7 @@ private Q_SLOTS:
         // again: Anna's stored values, never Ben's under Anna's name.
         platform().answers = {MsgAnswer::No};
         host->click({kSchueler, QStringLiteral("Schulz, Ben")});
-        QCOMPARE(pane().currentKey(), QString::number(ben));
+        QCOMPARE(pane().currentNode(), (NodeKey{kSchueler, ben}));
         w->redrawPreview();
         c = card(w)->content();
         QVERIFY(!c->fromPanel);
@@ -303,7 +271,7 @@ private Q_SLOTS:
     void cardOfANewUnsavedPupilIsAnEmptyPage()
     {
         pane().newRecord(kSchueler);
-        QVERIFY(pane().currentKey().contains(QLatin1String("Neu")));
+        QVERIFY(pane().currentNode().isNew() && pane().currentNode().isTable(kSchueler));
         host->type("txtDaten_3", QStringLiteral("Neumann"));
         frmDruck* w = click("btnKarteikarte");
         QVERIFY(w);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

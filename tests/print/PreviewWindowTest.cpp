@@ -10,7 +10,7 @@
 #include "calendar/gui/frmFehlZeit.h"
 #include "LayoutCheck.h"
 #include "core/gui/Openers.h"
-#include "print/gui/PrintOpeners.h"
+#include "print/gui/ReportOpeners.h"
 #include "print/ProgramPrinter.h"
 #include "core/Recordset.h"
 #include "RegisterStick.h"
@@ -40,6 +40,8 @@
 #include <memory>
 
 using namespace quorvan;
+using namespace quorvan::print;
+using namespace quorvan::calendar;
 using namespace quorvan::test;
 
 namespace {
@@ -116,8 +118,7 @@ private:
     frmDruck* openRegister(int id)
     {
         const auto before = previews();
-        ctx().handOver.selectedClassId = id;
-        ctx().service<Openers>().classRegister();
+        ctx().service<Openers>().classRegister(id);
         for (frmDruck* w : previews())
             if (!before.contains(w)) return w;
         return nullptr;
@@ -293,6 +294,7 @@ private Q_SLOTS:
         bool saw = false;
         whenModal<frmFehlZeit>([&](frmFehlZeit* dlg) {
             saw = true;
+            QCOMPARE(dlg->input().pupilId, reg->pupils()[2].id);
             QCOMPARE(dlg->dayPicker()->date(), QDate(2024, 3, 21));
             QVERIFY(!dlg->dayPicker()->isEnabled());
             dlg->amountField(0)->setText(QStringLiteral("15"));
@@ -303,8 +305,6 @@ private Q_SLOTS:
         });
         rightClickCell(w, 2, 3);
         QVERIFY(saw);
-        QCOMPARE(ctx().handOver.selectedPupilId, reg->pupils()[2].id);
-        QCOMPARE(ctx().handOver.presetAbsenceDate, QDate(2024, 3, 21));
 
         // The record is stored and logged, and the cell shows the mark.
         Recordset rs(ctx().db, QString::fromUtf8("SELECT * FROM t_Gefehlt WHERE SchülerID = ") +
@@ -343,20 +343,25 @@ private Q_SLOTS:
         QVERIFY(w->mnuPopUp()->isVisible());
         auto actions = w->mnuPopUp()->actions();
         QVERIFY(!actions[0]->isEnabled() && actions[1]->isEnabled() && actions[2]->isEnabled());
-        QCOMPARE(ctx().handOver.eventDialogDate, QDate(2024, 3, 21));
-        QCOMPARE(ctx().handOver.searchSelectionClassId, classId);
         w->mnuPopUp()->hide();
+        // "Eintrag zeigen/ändern" opens the entry of that day and class.
+        whenModal<frmEvent>([](frmEvent* dlg) {
+            QCOMPARE(dlg->mode(), EventDialogMode::Change);
+            QCOMPARE(dlg->descriptionField()->text(), QString::fromUtf8("Beginn später"));
+            dlg->reject();
+        });
+        actions[1]->trigger();
 
         // An ordinary day: only a new entry; saving it frees the day for this class.
         QTest::mouseRelease(label(0), Qt::RightButton, {}, QPoint(3, 3));
         QVERIFY(actions[0]->isEnabled() && !actions[1]->isEnabled() && !actions[2]->isEnabled());
         w->mnuPopUp()->hide();
         whenModal<frmEvent>([](frmEvent* dlg) {
+            QCOMPARE(dlg->periodList()->count(), 1);  // the one day
             dlg->descriptionField()->setText(QStringLiteral("Projekttag"));
             QTest::mouseClick(dlg->saveButton(), Qt::LeftButton);
         });
         actions[0]->trigger();
-        QCOMPARE(ctx().handOver.selectedDays.size(), size_t(1));
         QCOMPARE(label(0)->property("Tag").toString(), QStringLiteral("V:14.03.2024"));
         QCOMPARE(label(0)->toolTip(), QStringLiteral("Projekttag"));
         Recordset rs(ctx().db, QStringLiteral("SELECT * FROM t_Event WHERE KlassenID = ") + QString::number(classId));

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 
 namespace {

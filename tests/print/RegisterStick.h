@@ -40,7 +40,7 @@ public:
 };
 
 // The page of a report drawn as the screen page draws it, at 15 twips per pixel.
-QImage renderReport(Report& report, const PageSize& page, double zoom, double baseFont = 12.0);
+QImage renderReport(print::Report& report, const print::PageSize& page, double zoom, double baseFont = 12.0);
 
 // A4 in twips, as the PDF printer gives it.
 inline constexpr PageSize kA4{11906, 16838};

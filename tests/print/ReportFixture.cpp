@@ -2,6 +2,8 @@
 
 #include "core/DataAccess.h"
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 
 namespace {

@@ -41,7 +41,7 @@ private:
 };
 
 // Every page of a report drawn at the zoom; the report's pages as it counts them.
-std::vector<QImage> renderAllPages(Report& report, const PageSize& page, double zoom = 1.0, double baseFont = 12.0);
+std::vector<QImage> renderAllPages(print::Report& report, const print::PageSize& page, double zoom = 1.0, double baseFont = 12.0);
 
 // A4 landscape in twips.
 inline constexpr PageSize kA4Landscape{16838, 11906};

@@ -6,7 +6,6 @@
 #include "calendar/AbsenceRecord.h"
 #include "core/DataAccess.h"
 #include "core/Profile.h"
-#include "print/gui/PrintOpeners.h"
 #include "print/ProgramPrinter.h"
 #include "RegisterStick.h"
 #include "print/gui/frmDruck.h"
@@ -36,6 +35,8 @@
 #include <memory>
 
 using namespace quorvan;
+using namespace quorvan::calendar;
+using namespace quorvan::print;
 using namespace quorvan::test;
 using print::DateRange;
 using print::EvaluationScope;
@@ -337,8 +338,7 @@ private Q_SLOTS:
 
     void cancellationReportFromTheRegisterAndTheMenu()
     {
-        ctx().handOver.selectedClassId = classId;
-        openClassRegister(ctx());
+        print::openClassRegister(ctx(), classId);
         frmDruck* reg = previews().isEmpty() ? nullptr : previews().back();
         QVERIFY(reg && reg->btnUnterrichtsAusfall()->isEnabled());
         QString shown;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorvan::print;
+
 namespace quorvan::test {
 namespace {
 

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 namespace {

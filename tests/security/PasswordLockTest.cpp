@@ -17,6 +17,7 @@
 #include <set>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 namespace {

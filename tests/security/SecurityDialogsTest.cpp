@@ -28,6 +28,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 namespace {
 
@@ -33,4 +33,4 @@ void makeAmountField(QLineEdit* field)
     field->installEventFilter(new DigitKeys(field));
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

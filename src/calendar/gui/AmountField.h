@@ -8,11 +8,11 @@
 
 class QLineEdit;
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 // The caption of the unit option for 45-minute lessons.
 inline const QString kLessonUnitCaption = QStringLiteral("Std. à 45 Min");
 
 void makeAmountField(QLineEdit* field);
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

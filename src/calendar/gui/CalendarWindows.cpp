@@ -1,7 +1,7 @@
 #include "calendar/gui/CalendarWindows.h"
 
 #include "calendar/Birthdays.h"
-#include "calendar/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "calendar/gui/frmBirthDay.h"
 #include "calendar/gui/frmFeierTage.h"
 #include "calendar/gui/frmKalender.h"
@@ -27,7 +27,7 @@ std::vector<frmBirthDay*> checkBirthdays(AppContext& ctx, QWidget* parent)
 {
     std::vector<frmBirthDay*> windows;
     std::vector<int> pupils;
-    if (!guardedCommand(ctx, [&] { pupils = pupilsToAnnounce(ctx, ctx.today()); })) return windows;
+    if (!runCommand(ctx, [&] { pupils = pupilsToAnnounce(ctx, ctx.today()); })) return windows;
     for (int id : pupils) {
         auto* w = new frmBirthDay(ctx, parent);
         if (w->showMe(id, int(windows.size())))

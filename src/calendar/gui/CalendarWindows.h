@@ -11,7 +11,7 @@ class QWidget;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::calendar {
 

@@ -1,7 +1,7 @@
 #include "calendar/gui/frmBirthDay.h"
 
 #include "calendar/Birthdays.h"
-#include "calendar/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "core/AppContext.h"
 #include "core/gui/Gui.h"
 
@@ -129,7 +129,7 @@ frmBirthDay::frmBirthDay(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt:
 bool frmBirthDay::showMe(int pupilId, int index)
 {
     BirthdayGreeting g;
-    if (!guardedCommand(ctx_, [&] { g = birthdayGreeting(ctx_, pupilId, ctx_.today()); }) || !g.found) return false;
+    if (!runCommand(ctx_, [&] { g = birthdayGreeting(ctx_, pupilId, ctx_.today()); }) || !g.found) return false;
     lblName_->setText(g.nameLine);
     lblDatum_->setText(g.dateText);
     const int side = imgZiffer_[0]->width();

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 namespace {
 
@@ -42,12 +42,12 @@ QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, i
 
 }  // namespace
 
-frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
+frmEvent::frmEvent(AppContext& ctx, const EventRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
-      mode_(ctx.handOver.eventDialogMode),
-      day_(ctx.handOver.eventDialogDate),
-      classId_(ctx.handOver.searchSelectionClassId)
+      mode_(request.mode),
+      day_(request.day),
+      classId_(request.classId)
 {
     setObjectName(QStringLiteral("frmEvent"));
     setDesignFont(this, 8.25);
@@ -111,19 +111,19 @@ frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
     QString caption = QStringLiteral("Unterrichtsausfall");
     btnSave_->setEnabled(false);
     switch (mode_) {
-    case 0:
+    case EventDialogMode::New:
         caption += QStringLiteral(" NEU");
         btnDelete_->hide();
-        runs_ = consecutiveRuns(ctx.handOver.selectedDays);
+        runs_ = consecutiveRuns(request.days);
         for (const DayRun& run : runs_) list_->addItem(periodLine(run));
         break;
-    case 1:
+    case EventDialogMode::Change:
         caption += QStringLiteral(" Ändern");
         btnDelete_->hide();
         btnSave_->setEnabled(true);
         loadEntryOfDay();
         break;
-    default:
+    case EventDialogMode::Delete:
         caption += QStringLiteral(" Löschen");
         btnDelete_->setEnabled(true);
         btnSave_->hide();
@@ -176,8 +176,8 @@ void frmEvent::save()
     // A character the scrambler cannot store or a failed write keeps the dialog open.
     runCommand(ctx_, [this] {
         const EventSaveResult result =
-            mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
-                       : changeEventOfDay(ctx_, day_, classId_, input());
+            mode_ == EventDialogMode::New ? saveNewEvents(ctx_, runs_, classId_, input())
+                                          : changeEventOfDay(ctx_, day_, classId_, input());
         switch (result) {
         case EventSaveResult::Saved: accept(); break;
         case EventSaveResult::BadAmount: break;  // stays open for correction
@@ -196,4 +196,4 @@ void frmEvent::deleteEntry()
     });
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

@@ -1,11 +1,12 @@
 #pragma once
 
 // frmEvent ("Unterrichtsausfall"): general free days and lesson cancellations.
-// ctx.handOver.eventDialogMode: 0 new entries for selectedDays (class from
-// searchSelectionFilter), 1 change and 2 delete the entry of eventDialogDate
-// (general ones and those of searchSelectionClassId).
+// It opens on an EventRequest: new entries of the request's class for the chosen
+// days, or the change or deletion of the entry on the request's day (a general
+// one or one of the class).
 
 #include "calendar/CalendarEvents.h"
+#include "calendar/EventRequest.h"
 
 #include <QDialog>
 
@@ -15,18 +16,20 @@ class QPushButton;
 class QRadioButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
 
 class frmEvent : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEvent(AppContext& ctx, QWidget* parent = nullptr);
+    frmEvent(AppContext& ctx, const EventRequest& request, QWidget* parent = nullptr);
 
     // True when opening found no entry for the day (modes 1 and 2): the message
     // has been shown and the dialog is not to be shown.
     bool closedAtOpening() const { return closedAtOpening_; }
-    int mode() const { return mode_; }
+    EventDialogMode mode() const { return mode_; }
 
     EventInput input() const;
 
@@ -48,7 +51,7 @@ private:
     void deleteEntry();
 
     AppContext& ctx_;
-    int mode_ = 0;
+    EventDialogMode mode_ = EventDialogMode::New;
     QDate day_;
     int classId_ = 0;
     std::vector<DayRun> runs_;
@@ -65,4 +68,9 @@ private:
     QPushButton* btnEnde_ = nullptr;
 };
 
+}  // namespace quorvan::calendar
+
+namespace quorvan {
+// The name as code written before the subsystem had its own namespace uses it.
+using calendar::frmEvent;
 }  // namespace quorvan

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::calendar {
 

@@ -2,6 +2,7 @@
 
 #include "calendar/AbsenceReasons.h"
 #include "calendar/gui/AmountField.h"
+#include "calendar/gui/MarkPreview.h"
 #include "core/gui/Accessibility.h"
 #include "core/AppContext.h"
 #include "core/gui/CommandGuard.h"
@@ -20,7 +21,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 
-namespace quorvan {
+namespace quorvan::calendar {
 
 namespace {
 
@@ -45,38 +46,8 @@ QString indexed(const char* base, int i)
 
 }  // namespace
 
-MarkPreview::MarkPreview(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("Picture1"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void MarkPreview::setMark(const AbsenceMark& mark)
-{
-    mark_ = mark;
-    update();
-}
-
-void MarkPreview::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(1, 1);
-    p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    MarkStyle style;
-    style.lineColor = QColor(0, 0, 255);
-    style.textColor = palette().color(QPalette::Text);
-    style.fontFamily = font().family();
-    style.fontPoints = font().pointSizeF() > 0 ? font().pointSizeF() : 8.25;
-    style.twipsPerPixel = kTwipsPerPixel;
-    drawAbsenceMark(p, QRectF(0, 0, kSideTwips, kSideTwips), mark_, style);
-}
-
-frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), reasons_(ctx.service<ReasonList>()), pupilId_(ctx.handOver.selectedPupilId)
+frmFehlZeit::frmFehlZeit(AppContext& ctx, const AbsenceRequest& request, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), reasons_(ctx.service<ReasonList>()), request_(request), pupilId_(request.pupilId)
 {
     setObjectName(QStringLiteral("frmFehlZeit"));
     setWindowTitle(QStringLiteral("Fehlzeiteneingabe"));
@@ -245,14 +216,14 @@ void frmFehlZeit::load()
     }
 
     const QDate today = ctx_.today();
-    const QDate preset = ctx_.handOver.presetAbsenceDate;
+    const QDate preset = request_.day;
     day_->setDate(preset.isValid() ? preset : today);
     day_->setEnabled(!preset.isValid());
     excusedOn_[0]->setDate(today);
     excusedOn_[1]->setDate(today);
 
     reasons_.loadReasonList();
-    const int preselect = ctx_.handOver.presetReasonPosition >= 1 ? ctx_.handOver.presetReasonPosition : 4;
+    const int preselect = request_.reasonPosition >= 1 ? request_.reasonPosition : 4;
     for (int side = 0; side < 2; ++side) {
         reason_[side]->clear();
         for (const auto& e : reasons_.entries()) reason_[side]->addItem(e.name);
@@ -375,4 +346,4 @@ void frmFehlZeit::deleteRecord()
     });
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::calendar

@@ -1,15 +1,16 @@
 #pragma once
 
 // frmFehlZeit ("Fehlzeiteneingabe"): creates, changes or deletes the absence
-// record of one pupil on one day and previews its mark. The subject comes from
-// ctx.handOver: selectedPupilId, presetAbsenceDate (invalid: no fixed day) and
-// presetReasonPosition (below 1: the 4th reason).
+// record of one pupil on one day and previews its mark. It opens on an
+// AbsenceRequest: the pupil, the day it is fixed to (invalid: the teacher
+// chooses it) and the reason chosen at opening (below 1: the 4th reason).
 
 #include "calendar/AbsenceMark.h"
+#include "calendar/AbsenceRequest.h"
 #include "calendar/AbsenceRecord.h"
+#include "calendar/gui/MarkPreview.h"
 
 #include <QDialog>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -20,29 +21,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::calendar {
+
 class ReasonList;
-
-// Picture1: the 1000 x 1000 twips mark preview.
-class MarkPreview : public QWidget {
-public:
-    explicit MarkPreview(QWidget* parent);
-    void setMark(const AbsenceMark& mark);
-    const AbsenceMark& mark() const { return mark_; }
-    static constexpr int kSideTwips = 1000;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    AbsenceMark mark_;
-};
 
 class frmFehlZeit : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFehlZeit(AppContext& ctx, QWidget* parent = nullptr);
+    frmFehlZeit(AppContext& ctx, const AbsenceRequest& request, QWidget* parent = nullptr);
 
     // The inputs as they stand, in the form the save takes them.
     AbsenceInput input() const;
@@ -75,6 +64,7 @@ private:
 
     AppContext& ctx_;
     ReasonList& reasons_;
+    AbsenceRequest request_;
     int pupilId_ = 0;
     bool loaded_ = false;
 
@@ -95,4 +85,9 @@ private:
     QLineEdit* remark_[2] = {};
 };
 
+}  // namespace quorvan::calendar
+
+namespace quorvan {
+// The name as code written before the subsystem had its own namespace uses it.
+using calendar::frmFehlZeit;
 }  // namespace quorvan

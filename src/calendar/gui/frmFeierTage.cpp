@@ -2,7 +2,7 @@
 
 #include "calendar/HolidayRules.h"
 #include "calendar/Holidays.h"
-#include "calendar/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "calendar/gui/frmFeiertagsUpdate.h"
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
@@ -73,7 +73,7 @@ frmFeierTage::frmFeierTage(AppContext& ctx, QWidget* parent)
             [this](const QPoint& p) { mnuPopUp_->popup(list_->viewport()->mapToGlobal(p)); });
     connect(mnuAendern_, &QAction::triggered, this, &frmFeierTage::openRuleEditor);
 
-    guardedCommand(ctx_, [this] {
+    runCommand(ctx_, [this] {
         states_ = readFederalStates(ctx_);
         for (const auto& s : states_) combo_->addItem(s.name, s.id);
         const QString chosen = HolidayRules(ctx_).chosenStateName();
@@ -92,7 +92,7 @@ int frmFeierTage::chosenStateId() const { return stateIdOfName(states_, combo_->
 
 void frmFeierTage::stateChosen()
 {
-    guardedCommand(ctx_, [this] { fillList(); });
+    runCommand(ctx_, [this] { fillList(); });
     btnSave_->setEnabled(true);
     dirty_ = true;
 }
@@ -134,7 +134,7 @@ bool frmFeierTage::save()
         const bool ticked = list_->item(i)->checkState() == Qt::Checked;
         if (ticked != remembered_[size_t(i)]) changes.push_back({list_->item(i)->data(kRuleIdRole).toInt(), ticked});
     }
-    const bool saved = guardedCommand(
+    const bool saved = runCommand(
         ctx_, [&] { HolidayRules(ctx_).saveTicks(combo_->currentText(), chosenStateId(), states_, changes); });
     if (!saved) return false;
     btnSave_->setEnabled(false);
@@ -144,7 +144,7 @@ bool frmFeierTage::save()
 
 void frmFeierTage::openRuleEditor()
 {
-    guardedCommand(ctx_, [this] {
+    runCommand(ctx_, [this] {
         frmFeiertagsUpdate editor(ctx_, this);
         if (!editor.closedAtOpening()) editor.exec();
         // The list shows the rules as they are now; ticks changed here and not

@@ -1,6 +1,6 @@
 #include "calendar/gui/frmFeiertagsUpdate.h"
 
-#include "calendar/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "core/AppContext.h"
 #include "core/gui/Gui.h"
 #include "core/gui/ToolIcons.h"
@@ -123,7 +123,7 @@ frmFeiertagsUpdate::frmFeiertagsUpdate(AppContext& ctx, QWidget* parent)
     connect(btnDelete_, &QPushButton::clicked, this, &frmFeiertagsUpdate::deleteRule);
     connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
 
-    const bool read = guardedCommand(ctx_, [this] {
+    const bool read = runCommand(ctx_, [this] {
         states_ = readFederalStates(ctx_);
         loadRules(0);
     });
@@ -249,7 +249,7 @@ void frmFeiertagsUpdate::save()
     const QString stateList = editorStateList(chosen, list1_[1]->count());
     const int id = newRule_ ? 0 : currentRuleId();
     if (!newRule_ && id == 0) return;
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         const int saved = HolidayRules(ctx_).saveRule(id, input, stateList);
         if (saved == 0) {
             ctx_.platform.message(QStringLiteral("Der Feiertag ist nicht mehr vorhanden."));
@@ -274,7 +274,7 @@ void frmFeiertagsUpdate::deleteRule()
         MsgAnswer::Yes)
         return;
     const int position = pos_;
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         HolidayRules(ctx_).deleteRule(id);
         loadRules(0);
         if (rules_.empty())

@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::calendar {
 

@@ -7,7 +7,7 @@
 #include "calendar/gui/CalendarOpeners.h"
 #include "calendar/gui/CalendarSurface.h"
 #include "calendar/gui/CalendarWindows.h"
-#include "calendar/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "calendar/gui/frmFarbenKalender.h"
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
@@ -105,8 +105,8 @@ frmKalender::frmKalender(AppContext& ctx, CalendarMode mode, QWidget* parent)
 
     connect(pic_, &CalendarSurface::pressed, this, &frmKalender::pressed);
     connect(mnuNeu_, &QAction::triggered, this, &frmKalender::newEntry);
-    connect(mnuEintrag_, &QAction::triggered, this, [this] { openEntry(1); });
-    connect(mnuLoeschen_, &QAction::triggered, this, [this] { openEntry(2); });
+    connect(mnuEintrag_, &QAction::triggered, this, [this] { openEntry(EventDialogMode::Change); });
+    connect(mnuLoeschen_, &QAction::triggered, this, [this] { openEntry(EventDialogMode::Delete); });
     connect(btnSave_, &QPushButton::clicked, this, &frmKalender::newEntry);
     connect(btnFeierTage_, &QPushButton::clicked, this, &frmKalender::openHolidays);
     connect(btnFarbe_, &QPushButton::clicked, this, &frmKalender::openColours);
@@ -117,7 +117,6 @@ frmKalender::frmKalender(AppContext& ctx, CalendarMode mode, QWidget* parent)
     // and in the class mode the class asked anew.
     const QDate today = ctx_.today();
     firstMonth_ = QDate(today.year(), 1, 1);
-    ctx_.handOver.searchSelectionFilter.clear();
     setWindowTitle(mode_ == CalendarMode::Birthdays ? QStringLiteral("Geburtstage") : kCaption);
 }
 
@@ -143,7 +142,7 @@ void frmKalender::showEvent(QShowEvent* e)
 
 void frmKalender::farbenAktualisieren()
 {
-    guardedCommand(ctx_, [this] {
+    runCommand(ctx_, [this] {
         loadMarks();
         render();
     });
@@ -156,21 +155,22 @@ void frmKalender::loadMarks()
     marks_ = DayMarks(l.firstDay(), l.lastDay());
     switch (mode_) {
     case CalendarMode::FreeDays:
-        ctx_.handOver.searchSelectionClassId = 0;
+        classId_ = 0;
         marks_ = DayMarks::ofEvents(ctx_, l.firstDay(), l.lastDay(), 0);
         break;
     case CalendarMode::ClassCancellations: {
-        if (ctx_.handOver.searchSelectionFilter.isEmpty()) {
+        if (!classChosen_) {
             ctx_.handOver.searchSelectionTable = Tables::Klasse;
             masterdata::frmSuchAuswahl chooser(ctx_, this);
             chooser.exec();
+            // Taking an entry leaves its filter and class; closing leaves the filter empty.
+            classChosen_ = !ctx_.handOver.searchSelectionFilter.isEmpty();
+            if (classChosen_) classId_ = ctx_.handOver.searchSelectionClassId;
         }
-        if (ctx_.handOver.searchSelectionFilter.isEmpty()) return;  // asked again at the next drawing
-        const int classId = classFromFilter(ctx_.handOver.searchSelectionFilter);
-        ctx_.handOver.searchSelectionClassId = classId;
+        if (!classChosen_) return;  // asked again at the next drawing
         setWindowTitle(kCaption + QStringLiteral(" Klasse: ") +
-                       lookupName(ctx_.db, ctx_.scrambler, Tables::Klasse, classId));
-        marks_ = DayMarks::ofEvents(ctx_, l.firstDay(), l.lastDay(), classId);
+                       lookupName(ctx_.db, ctx_.scrambler, Tables::Klasse, classId_));
+        marks_ = DayMarks::ofEvents(ctx_, l.firstDay(), l.lastDay(), classId_);
         break;
     }
     case CalendarMode::Birthdays: marks_ = DayMarks::ofBirthdays(ctx_, l.firstDay(), l.lastDay()); break;
@@ -183,7 +183,7 @@ void frmKalender::render()
     picture.fill(colours_[CalendarColours::HinterGrund]);
     {
         QPainter painter(&picture);
-        DrawTarget target(painter, 1.0 / kTwipsPerPixel);
+        print::DrawTarget target(painter, 1.0 / kTwipsPerPixel);
         target.setFontName(QStringLiteral("Arial"));
         const CalendarLayout l = layout();
         CalendarDrawing(l, colours_, marks_, selection_, ctx_.service<Holidays>()).draw(target);
@@ -246,7 +246,7 @@ void frmKalender::rightClick(const QDate& day, QPoint globalPos)
         // A day without a birthday has nothing to offer.
         if (!marks_.any(day)) return;
         QStringList names;
-        if (!guardedCommand(ctx_, [&] { names = birthdayNames(ctx_, day); })) return;
+        if (!runCommand(ctx_, [&] { names = birthdayNames(ctx_, day); })) return;
         for (QAction* a : {mnuNeu_, mnuEintrag_, mnuLoeschen_}) a->setEnabled(false);
         mnuEintrag_->setText(QStringLiteral("&Eintrag: ") + menuText(names.join(QStringLiteral("; "))));
         mnuPopUp_->popup(globalPos);
@@ -259,10 +259,10 @@ void frmKalender::rightClick(const QDate& day, QPoint globalPos)
         mnuEintrag_->setEnabled(false);
         mnuLoeschen_->setEnabled(false);
     } else if (const DayMark* mark = marks_.first(day)) {
-        ctx_.handOver.eventDialogDate = day;
+        menuDay_ = day;
         mnuNeu_->setEnabled(false);
         QString name;
-        const bool read = guardedCommand(ctx_, [&] {
+        const bool read = runCommand(ctx_, [&] {
             name = lookupName(ctx_.db, ctx_.scrambler, Tables::Event, mark->id);
         });
         if (!read) return;
@@ -285,17 +285,14 @@ void frmKalender::newEntry()
             return;
         }
     if (selection_.empty()) return;
-    ctx_.handOver.eventDialogMode = 0;
-    ctx_.handOver.selectedDays = selection_.days();
-    guardedCommand(ctx_, [this] { openEventDialog(ctx_); });
+    openEventDialog(ctx_, EventRequest::newEntries(selection_.days(), classId_));
     selection_.clear();
     farbenAktualisieren();
 }
 
-void frmKalender::openEntry(int dialogMode)
+void frmKalender::openEntry(EventDialogMode dialogMode)
 {
-    ctx_.handOver.eventDialogMode = dialogMode;
-    guardedCommand(ctx_, [this] { openEventDialog(ctx_); });
+    openEventDialog(ctx_, EventRequest::entryOfDay(dialogMode, menuDay_, classId_));
     farbenAktualisieren();
 }
 
@@ -309,11 +306,11 @@ void frmKalender::navigate(int button)
 
 void frmKalender::print()
 {
-    guardedCommand(ctx_, [this] {
+    runCommand(ctx_, [this] {
         loadMarks();
         printCalendar(ctx_, firstMonth_, QSizeF(pic_->width() * double(kTwipsPerPixel),
                                                 pic_->height() * double(kTwipsPerPixel)),
-                      [this](DrawTarget& target, const CalendarLayout& l) {
+                      [this](print::DrawTarget& target, const CalendarLayout& l) {
                           CalendarDrawing(l, colours_, marks_, selection_, ctx_.service<Holidays>()).draw(target);
                       });
     });

@@ -10,6 +10,7 @@
 #include "calendar/CalendarLayout.h"
 #include "calendar/CalendarSelection.h"
 #include "calendar/DayMarks.h"
+#include "calendar/EventRequest.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ class QPushButton;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::calendar {
 
@@ -58,6 +59,8 @@ public:
     QPushButton* colourButton() const { return btnFarbe_; }
     QPushButton* saveButton() const { return btnSave_; }
     QPushButton* deleteButton() const { return btnDelete_; }
+    // The day whose entry the popup menu offers to change or delete.
+    const QDate& menuDay() const { return menuDay_; }
     QPushButton* closeButton() const { return btnEnde_; }
 
 protected:
@@ -72,7 +75,7 @@ private:
     void leftClick(const QDate& day, Qt::KeyboardModifiers keys);
     void rightClick(const QDate& day, QPoint globalPos);
     void newEntry();
-    void openEntry(int dialogMode);
+    void openEntry(EventDialogMode dialogMode);
     void navigate(int button);
     void print();
     void openColours();
@@ -85,6 +88,11 @@ private:
     CalendarSelection selection_;
     DayMarks marks_;
     bool drawn_ = false;
+    // The class of the class mode, asked until one is chosen.
+    int classId_ = 0;
+    bool classChosen_ = false;
+    // The day whose entry the popup menu offers.
+    QDate menuDay_;
 
     CalendarSurface* pic_ = nullptr;
     QPushButton* btnJM_[4] = {};

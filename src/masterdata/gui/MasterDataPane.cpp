@@ -1,22 +1,22 @@
 #include "masterdata/gui/MasterDataPane.h"
 
-#include "core/gui/Accessibility.h"
 #include "core/AppContext.h"
-#include "core/gui/CommandGuard.h"
 #include "core/DataAccess.h"
+#include "core/gui/Accessibility.h"
+#include "core/gui/CommandGuard.h"
 #include "core/gui/Gui.h"
-#include "masterdata/gui/NavTree.h"
-#include "masterdata/NavigationTree.h"
 #include "core/gui/Openers.h"
-#include "masterdata/gui/PaneGeometry.h"
-#include "masterdata/RecordRules.h"
 #include "core/gui/ToolIcons.h"
+#include "masterdata/NavigationTree.h"
+#include "masterdata/gui/NavTree.h"
+#include "masterdata/gui/PaneGeometry.h"
+#include "masterdata/gui/RecordEditor.h"
+#include "masterdata/gui/RecordListView.h"
+#include "masterdata/gui/TreeMenus.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace quorvan::masterdata {
 
@@ -62,30 +62,35 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
     btnDruck_->hide();
     btnDelete_->setEnabled(false);
 
-    lv_ = new QTreeWidget(this);
-    lv_->setObjectName(QStringLiteral("LV"));
+    lv_ = new RecordListView(ctx_, this);
     lv_->setGeometry(geometry::kPanel);
     lv_->hide();
-    setupList();
-
-    buildPanels();
-    typeOverDates(this);
-    connectPanels();
-    buildMenus();
+    editor_ = new RecordEditor(ctx_, this);
+    editor_->setGeometry(geometry::kPanel);
+    menus_ = new TreeMenus(ctx_, this);
 
     connect(tv_, &NavTree::nodeClicked, this, &MasterDataPane::nodeClick);
     connect(tv_, &NavTree::contextRequested, this, &MasterDataPane::onContextRequested);
     connect(btnSave_, &QToolButton::clicked, this, &MasterDataPane::saveShown);
-    connect(btnDelete_, &QToolButton::clicked, this, [this] {
-        if (currentTable_.isEmpty() && !currentListName_.isEmpty() && lv_->isVisible())
-            deleteMarkedRows();
-        else
-            deleteShown();
-    });
+    connect(btnDelete_, &QToolButton::clicked, this, &MasterDataPane::deleteClicked);
     connect(btnDruck_, &QToolButton::clicked, this, guarded(ctx_, [this] { printList(); }));
-    for (int i = 0; i < 4; ++i)
-        connect(overview_.buttons[i], &QPushButton::clicked, this,
-                guarded(ctx_, [this, i] { newRecord(categoryTables().at(i)); }));
+
+    connect(lv_, &RecordListView::rowsMarked, this, [this] {
+        btnDelete_->show();
+        btnDelete_->setEnabled(true);
+    });
+    connect(editor_, &RecordEditor::edited, btnSave_, &QToolButton::setEnabled);
+    connect(editor_, &RecordEditor::saving, this, [this] { btnSave_->setEnabled(false); });
+    connect(editor_, &RecordEditor::saved, this, [this](bool wasNew) {
+        if (wasNew) rebuildTree();
+    });
+    connect(editor_, &RecordEditor::deleted, this, &MasterDataPane::rebuildTree);
+    connect(editor_, &RecordEditor::helpKeywordChanged, this, &MasterDataPane::setHelpKeyword);
+    connect(editor_, &RecordEditor::newRecordRequested, this,
+            [this](const QString& table) { runCommand(ctx_, [&] { newRecord(table); }); });
+    connect(menus_, &TreeMenus::classRegisterRequested, editor_, &RecordEditor::startClassRegister);
+    connect(menus_, &TreeMenus::indexCardRequested, this,
+            [this] { runCommand(ctx_, [this] { editor_->printIndexCard(); }); });
 
     capturePictureFrame();
     tv_->setAccessibleName(QStringLiteral("Daten"));
@@ -97,7 +102,17 @@ MasterDataPane::~MasterDataPane() = default;
 
 QSize MasterDataPane::designSize() { return geometry::kPane; }
 
-void MasterDataPane::capturePictureFrame() { pictureFrame_ = pup_.picture->geometry(); }
+void MasterDataPane::capturePictureFrame() { editor_->capturePictureFrame(); }
+
+bool MasterDataPane::dataChanged() const { return editor_->dataChanged(); }
+
+const NodeKey& MasterDataPane::currentNode() const { return editor_->current(); }
+
+QTreeWidget* MasterDataPane::listView() const { return lv_; }
+
+void MasterDataPane::saveShown() { editor_->save(); }
+
+void MasterDataPane::storeListLayout() { lv_->storeLayout(); }
 
 void MasterDataPane::applyResize(int dW, int dH)
 {
@@ -106,7 +121,7 @@ void MasterDataPane::applyResize(int dW, int dH)
     tv_->resize(kTree.width(), kTree.height() + dH);
     lv_->resize(kPanel.width() + dW, kPanel.height() + dH);
     heading_->resize(kHeading.width() + dW, kHeading.height());
-    for (auto* p : panels_) p->resize(kPanel.width() + dW, kPanel.height() + dH);
+    editor_->resizePanels(QSize(kPanel.width() + dW, kPanel.height() + dH));
     btnSuchen_->move(kSuchenLeft + dW, kToolTop);
     btnDelete_->move(kDeleteLeft + dW, kToolTop);
     btnDruck_->move(kDruckLeft + dW, kToolTop);
@@ -152,6 +167,12 @@ void MasterDataPane::newRecord(const QString& table)
     if (category && category->childCount() > 0) nodeClick(category->child(0));
 }
 
+void MasterDataPane::resetColumnWidths()
+{
+    if (!columnResetEnabled_) return;
+    lv_->resetColumnWidths();
+}
+
 void MasterDataPane::setColumnResetEnabled(bool on)
 {
     if (columnResetEnabled_ == on) return;
@@ -168,7 +189,7 @@ void MasterDataPane::setHelpKeyword(const QString& keyword)
 
 void MasterDataPane::hideRightHalf()
 {
-    for (auto* p : panels_) p->hide();
+    editor_->hidePanels();
     lv_->hide();
     btnDruck_->hide();
     btnDelete_->hide();
@@ -176,64 +197,114 @@ void MasterDataPane::hideRightHalf()
     setColumnResetEnabled(false);
 }
 
+NodeKey MasterDataPane::nodeKeyOf(const QTreeWidgetItem* item)
+{
+    NodeKey key;
+    const int depth = NavTree::depthOf(item);
+    if (!item || depth <= 0) return key;
+    if (depth == 1) {
+        key.table = item->text(0);
+        return key;
+    }
+    // Pupils also hang below their class, firm and occupation (level 3).
+    key.table = depth == 2 ? item->parent()->text(0) : Tables::Schueler;
+    bool numeric = false;
+    const int id = NavTree::tagOf(item).trimmed().toInt(&numeric);
+    if (numeric) key.id = id;
+    return key;
+}
+
 bool MasterDataPane::nodeClick(QTreeWidgetItem* item)
 {
     if (!item) return false;
     return runCommand(ctx_, [&] {
         bool cancel = false;
-        if (askSaveChanges(ctx_.platform, dataChanged_, cancel)) {
+        if (askSaveChanges(ctx_.platform, editor_->dataChanged(), cancel)) {
             saveShown();
             return;
         }
         if (cancel) return;
 
         tv_->setCurrentItem(item);
-        dataChanged_ = false;
+        editor_->setDataChanged(false);
         storeListLayout();
         hideRightHalf();
         heading_->setText(item->text(0));  // plain text: an "&" shows as it is
 
         const int depth = NavTree::depthOf(item);
         if (depth == 0) {
-            showOverview();
+            editor_->showOverview();
             return;
         }
         if (depth == 1) {
-            fillList(item->text(0));
+            lv_->fill(item->text(0));
             lv_->show();
             btnDruck_->show();
             btnDruck_->setEnabled(bool(ctx_.service<Openers>().tabularList));
             setColumnResetEnabled(true);
             return;
         }
-        QTreeWidgetItem* category = depth == 2 ? item->parent() : nullptr;
-        const int panel = category ? NavTree::tagOf(category).left(1).toInt() : 1;
-        currentTable_ = category ? category->text(0) : Tables::Schueler;
-        currentKey_ = NavTree::tagOf(item);
-        const bool isNew = currentKey_.contains(QLatin1String("Neu"));
-        if (!isNew && !recordExists(ctx_.db, currentTable_, currentKey_.toInt())) {
+        const NodeKey key = nodeKeyOf(item);
+        if (!editor_->showRecord(key)) {
             // Deleted since the last rebuild (from the list): show the tree as it is now.
-            currentTable_.clear();
-            currentKey_ = QStringLiteral("0");
             rebuildTree();
             return;
         }
-        panels_[panel]->show();
-        preparePanel();
+        if (!key.isNew()) {
+            btnDelete_->show();
+            btnDelete_->setEnabled(true);
+        }
         btnSave_->show();
         btnSave_->setEnabled(false);
     });
 }
 
-void MasterDataPane::showOverview()
+void MasterDataPane::deleteClicked()
 {
-    currentTable_.clear();
-    currentKey_ = QStringLiteral("0");
-    for (int i = 0; i < 4; ++i) {
-        const QString& table = categoryTables().at(i);
-        overview_.buttons[i]->setText(overviewText(table, countRows(ctx_.db, table)));
+    if (editor_->current().table.isEmpty() && !lv_->category().isEmpty() && lv_->isVisible()) {
+        QTreeWidgetItem* selected = tv_->currentItem();
+        lv_->deleteMarkedRows(selected ? selected->text(0) : lv_->category());
+        return;
     }
-    panels_[kPanelOverview]->show();
+    btnDelete_->setEnabled(false);
+    editor_->deleteShown();
+}
+
+void MasterDataPane::printList()
+{
+    auto& op = ctx_.service<Openers>();
+    if (op.tabularList) op.tabularList(*lv_);
+}
+
+bool MasterDataPane::offersContextMenu(const QTreeWidgetItem* item)
+{
+    const int depth = NavTree::depthOf(item);
+    if (depth == 1) return item->text(0).compare(Tables::Schueler, Qt::CaseInsensitive) == 0;
+    return depth >= 2 && NavTree::tagOf(item) != QLatin1String("Neu");
+}
+
+QMenu* MasterDataPane::contextMenuFor(QTreeWidgetItem* item)
+{
+    const int depth = NavTree::depthOf(item);
+    if (!item || depth <= 0) return nullptr;
+    return menus_->menuFor(nodeKeyOf(item), depth == 1);
+}
+
+void MasterDataPane::onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos)
+{
+    runCommand(ctx_, [&] {
+        if (!item || !offersContextMenu(item)) return;
+        // The right click opens its node first, so that the menu's entries and the
+        // record shown on the right are the same; the unsaved-changes question may
+        // keep the shown record, and then no menu opens.
+        if (tv_->currentItem() != item) {
+            const QString tag = NavTree::tagOf(item);
+            if (!nodeClick(item)) return;
+            QTreeWidgetItem* now = tv_->currentItem();
+            if (now != item || NavTree::tagOf(now) != tag) return;
+        }
+        if (QMenu* menu = contextMenuFor(item)) menu->exec(globalPos);
+    });
 }
 
 }  // namespace quorvan::masterdata

@@ -1,33 +1,34 @@
 #pragma once
 
 // The content of the main window: the navigation tree TV on the left and the
-// right half with the heading, the record list LV, the record panels
-// Picture1(0) .. Picture1(4) and the tool buttons btnSave, btnDelete (and the
-// print button of the list). The main window places the pane below its menu
-// bar, forwards its commands to it and applies its resize rule through it.
+// right half with the heading, the tool buttons btnSave, btnDelete and btnDruck,
+// and either the record list LV or the record editor with its panels. The pane
+// only composes its parts (NavTree, RecordListView, RecordEditor, TreeMenus):
+// a node click decides which part shows, and the parts' signals meet here. The
+// main window places the pane below its menu bar, forwards its commands to it
+// and applies its resize rule through it.
 
-#include "masterdata/gui/RecordPanels.h"
-#include "masterdata/TagBinding.h"
+#include "core/NodeKey.h"
 
-#include <QRect>
+#include <QString>
 #include <QWidget>
-
-#include <vector>
 
 class QLabel;
 class QMenu;
-class QAction;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::masterdata {
 
 class NavTree;
+class RecordEditor;
+class RecordListView;
+class TreeMenus;
 
 class MasterDataPane : public QWidget {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     // RebuildTree: fills the tree from the database and shows the overview.
     void rebuildTree();
     // The shown panel holds changes that can be saved.
-    bool dataChanged() const { return dataChanged_; }
+    bool dataChanged() const;
     // Saves the shown record as the save button does.
     void saveShown();
     // Stores the column widths and order of the list, when one has been shown.
@@ -60,14 +61,20 @@ public:
     // Takes the pupil picture's frame from Image1(1) as it is now.
     void capturePictureFrame();
 
-    // State the other windows read.
-    const QString& currentTable() const { return currentTable_; }
-    const QString& currentKey() const { return currentKey_; }
+    // CurrentTable and CurrentKey: the record shown on the right (no table
+    // while the overview or a list is shown; no ID for a new record).
+    const NodeKey& currentNode() const;
+    QString currentTable() const { return currentNode().table; }
     NavTree* tree() const { return tv_; }
-    QTreeWidget* listView() const { return lv_; }
+    QTreeWidget* listView() const;
+    RecordEditor* recordEditor() const { return editor_; }
 
-    // The context menu the tree shows for the node, with the hand-over values
-    // set; nullptr where the node has none.
+    // The node key of a tree node: its category's table (pupils below classes,
+    // firms and occupations are pupils) and its ID; none for "Neu" and categories.
+    static NodeKey nodeKeyOf(const QTreeWidgetItem* item);
+
+    // The context menu the tree shows for the node, with its entries set up;
+    // nullptr where the node has none.
     QMenu* contextMenuFor(QTreeWidgetItem* item);
 
 Q_SIGNALS:
@@ -75,94 +82,30 @@ Q_SIGNALS:
     void columnResetEnabledChanged(bool enabled);
 
 private:
-    // Tree
     // False when the node could not be opened (its error has been shown).
     bool nodeClick(QTreeWidgetItem* item);
     void onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos);
     static bool offersContextMenu(const QTreeWidgetItem* item);
-    void showOverview();
     void setColumnResetEnabled(bool on);
+    void setHelpKeyword(const QString& keyword);
     void hideRightHalf();
     QTreeWidgetItem* categoryItem(int index) const;
-
-    // Panels
-    void buildPanels();
-    void connectPanels();
-    void preparePanel();
-    bool loadControls();
-    std::vector<BoundValue> collectBound() const;
-    bool validate();
-    bool savable() const;
-    void edited();
-    void saveShownRecord();
-    void deleteShown();
-    void emptyTextBoxes(bool all);
-    void hourUp(int day);
-    void hourDown(int day);
-    void copyClassDates();
-    void showPicture(const QString& fileName);
-    void choosePicture();
-    void openFirmEntry();
-    void printIndexCard();
-    void startClassRegister(const QString& key);
-    void setHelpKeyword(const QString& keyword);
-    void refreshPanelButtons();
-    int lessonSum() const;
-
-    // List
-    void setupList();
-    void fillList(const QString& category);
-    void sortList(int column);
-    void deleteMarkedRows();
+    void deleteClicked();
     void printList();
-
-    // Menus
-    void buildMenus();
-    void fillTemplateMenu();
 
     AppContext& ctx_;
     NavTree* tv_ = nullptr;
     QLabel* heading_ = nullptr;
-    QTreeWidget* lv_ = nullptr;
-    QFrame* panels_[5] = {};
+    RecordListView* lv_ = nullptr;
+    RecordEditor* editor_ = nullptr;
+    TreeMenus* menus_ = nullptr;
     QToolButton* btnSave_ = nullptr;
     QToolButton* btnDelete_ = nullptr;
     QToolButton* btnDruck_ = nullptr;
     QToolButton* btnSuchen_ = nullptr;
 
-    TextBoxes txt_;
-    ClassPanelUi cls_;
-    PupilPanelUi pup_;
-    FirmBoxes firm_;
-    QLineEdit* occupationName_ = nullptr;
-    OverviewPanelUi overview_;
-
-    QString currentTable_;
-    QString currentKey_ = QStringLiteral("0");
-    bool dataChanged_ = false;
-    bool loading_ = false;
     bool columnResetEnabled_ = false;
     QString helpKeyword_;
-    QRect pictureFrame_;
-
-    // List state
-    QString currentListName_;
-    QString appliedWidths_;
-    QString appliedSequence_;
-    bool layoutApplied_ = false;
-    int sortColumn_ = 0;
-    bool sortDescending_ = false;
-
-    // Context menus
-    QString menuKey_;  // tag of the node whose menu was opened last
-    QMenu* mnuAuswertung_ = nullptr;
-    QMenu* mnuFehlZeit_ = nullptr;
-    QMenu* mnuVorlagen_ = nullptr;
-    QAction* actVorlagen_ = nullptr;
-    QAction *actAuswertung_ = nullptr, *actKlassenbuch_ = nullptr, *actAusfall_ = nullptr,
-            *actMailBetrieb_ = nullptr, *actBriefBetrieb_ = nullptr;
-    QAction *actAuflistung_ = nullptr, *actMailSchueler_ = nullptr, *actMailSchuelerBetrieb_ = nullptr,
-            *actBriefSchuelerBetrieb_ = nullptr, *actBriefSchueler_ = nullptr, *actKarteikarte_ = nullptr;
 };
 
 }  // namespace quorvan::masterdata

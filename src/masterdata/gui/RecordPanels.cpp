@@ -103,7 +103,7 @@ QFrame* makePanel(QWidget* parent, int index)
     p->setObjectName(QStringLiteral("Picture1_%1").arg(index));
     p->setFrameShape(QFrame::StyledPanel);
     p->setFrameShadow(QFrame::Sunken);
-    p->setGeometry(geometry::kPanel);
+    p->setGeometry(QRect(QPoint(0, 0), geometry::kPanel.size()));
     p->hide();
     return p;
 }

@@ -1,23 +1,10 @@
 #include "masterdata/letters/MailLink.h"
 
+#include "core/MailLink.h"
+
 namespace quorvan::letters {
 
-QString encodeMailLink(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() * 2);
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u' ')
-            out += QStringLiteral("%20");
-        else if (u >= u'A' && u <= u'Z')
-            out += QLatin1Char('%') + QString::number(int(u), 16).toUpper();
-        else
-            out += c;
-    }
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("%0D%0A"));
-    return out;
-}
+QString encodeMailLink(const QString& text) { return quorvan::encodeMailLink(text); }
 
 QString mailLink(const QString& address)
 {

@@ -6,9 +6,9 @@
 
 namespace quorvan::letters {
 
-// EncodeMailLink: every character is mapped once: a blank becomes "%20", each
-// capital letter A to Z "%" and its code in two hexadecimal digits, everything
-// else stays; finally every CR LF pair becomes "%0D%0A".
+// EncodeMailLink, the one of the program (core/MailLink.h): a blank becomes
+// "%20", a capital letter "%" and its code in two hexadecimal digits, a line
+// break (CR LF, CR or LF) "%0D%0A" ("%0D", "%0A"); everything else stays.
 QString encodeMailLink(const QString& text);
 
 // The encoded link for a letter mail to the address: subject "Hinweis: ", body

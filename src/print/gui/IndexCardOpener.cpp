@@ -1,18 +1,17 @@
 #include "print/gui/IndexCardOpener.h"
 
-#include "print/gui/PreviewParent.h"
-#include "print/gui/frmDruck.h"
+#include "print/gui/ReportOpeners.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace quorvan::print {
 
-frmDruck* openIndexCard(AppContext& ctx, int pupilId, IndexCard::PanelReader shownPanel)
+frmDruck* openIndexCard(AppContext& ctx, int pupilId, PupilPanelReader shownPanel)
 {
-    auto* preview = new frmDruck(ctx, previewParent());
-    preview->showMe(std::make_unique<IndexCard>(ctx, std::max(0, pupilId), std::move(shownPanel)));
-    return preview;
+    ReportSubject s;
+    s.pupilId = std::max(0, pupilId);
+    s.shownPanel = std::move(shownPanel);
+    return openReport(ctx, PrintType::Karteikarte, s);
 }
 
 }  // namespace quorvan::print

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace quorvan {
+namespace quorvan::print {
 
 namespace {
 
@@ -141,4 +141,4 @@ void offerPageCells()
     QAccessible::installFactory(pageFactory);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -4,9 +4,9 @@
 // are the cells the page offers (the class register's pupil-day cells), each
 // with its name, description and place on the screen.
 
-namespace quorvan {
+namespace quorvan::print {
 
 // Installs, once, the accessibility of the preview's page widget (PagePicture).
 void offerPageCells();
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace quorvan {
+namespace quorvan::print {
 
 namespace {
 
@@ -84,10 +84,8 @@ void frmDruck::pageMouseReleased(QMouseEvent* e)
         return;
     }
     if (hit.column > int(reg->columns().size())) return;
-    ctx_.handOver.selectedPupilId = reg->pupils()[size_t(pupil)].id;
-    ctx_.handOver.presetAbsenceDate = reg->columns()[size_t(hit.column - 1)].date;
-    ctx_.handOver.presetReasonPosition = 0;
-    if (!openAbsenceDialog(ctx_)) return;
+    const calendar::AbsenceRequest request{reg->pupils()[size_t(pupil)].id, reg->columns()[size_t(hit.column - 1)].date};
+    if (!calendar::openAbsenceDialog(ctx_, request)) return;
     reg->reloadPupils();
     redrawPage();
 }
@@ -101,8 +99,6 @@ void frmDruck::dayLabelReleased(QLabel* label, QMouseEvent* e)
     const bool entry = kind == QLatin1Char('V') || kind == QLatin1Char('H');
     if (!entry && kind != QLatin1Char('D')) return;
     menuDate_ = QDate::fromString(tag.mid(2), QStringLiteral("dd.MM.yyyy"));
-    ctx_.handOver.eventDialogDate = menuDate_;
-    ctx_.handOver.searchSelectionClassId = reg->classId();
     const auto actions = mnuPopUp_->actions();
     actions[0]->setEnabled(!entry);
     actions[1]->setEnabled(entry);
@@ -117,19 +113,15 @@ void frmDruck::movePupilChosen(int direction)
     redrawPage();
 }
 
-void frmDruck::eventEntryChosen(int mode)
+void frmDruck::eventEntryChosen(calendar::EventDialogMode mode)
 {
     auto* reg = classRegister();
     if (!reg || !menuDate_.isValid()) return;
-    ctx_.handOver.eventDialogMode = mode;
-    ctx_.handOver.eventDialogDate = menuDate_;
-    ctx_.handOver.searchSelectionClassId = reg->classId();
-    if (mode == 0) {
-        ctx_.handOver.selectedDays = {menuDate_};
-        // A new entry made from the register belongs to its class.
-        ctx_.handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = ") + QString::number(reg->classId());
-    }
-    if (!openEventDialog(ctx_)) return;
+    // A new entry made from the register belongs to its class.
+    const auto request = mode == calendar::EventDialogMode::New
+                             ? calendar::EventRequest::newEntries({menuDate_}, reg->classId())
+                             : calendar::EventRequest::entryOfDay(mode, menuDate_, reg->classId());
+    if (!calendar::openEventDialog(ctx_, request)) return;
     reg->reloadEvents();
     redrawPage();
 }
@@ -150,10 +142,9 @@ void frmDruck::openCancellationReport()
 {
     auto* reg = classRegister();
     if (!reg) return;
-    ctx_.handOver.selectedClassId = reg->classId();
     // The period dialog opens on the register's days.
     print::openCancellationReportFromRegister(ctx_, reg->classId(),
                                               {dtPicker1_->date(), dtPicker1_->date().addDays(31)});
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

@@ -9,7 +9,7 @@
 #include "core/gui/ToolIcons.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
-#include "print/PagedReport.h"
+#include "core/gui/CommandGuard.h"
 #include "print/gui/ListingSettingsFrame.h"
 
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
-namespace quorvan {
+namespace quorvan::print {
 
 void frmDruck::setUpReportTools()
 {
@@ -27,7 +27,7 @@ void frmDruck::setUpReportTools()
             btnButton_[i]->setObjectName(QStringLiteral("btnButton(%1)").arg(i));
             btnButton_[i]->setIconSize(QSize(24, 24));
             btnButton_[i]->setAutoDefault(false);
-            connect(btnButton_[i], &QPushButton::clicked, this, [this, i] { reportToolClicked(i); });
+            connect(btnButton_[i], &QPushButton::clicked, this, guarded(ctx_, [this, i] { reportToolClicked(i); }));
         }
         btnButton_[i]->hide();
     }
@@ -56,35 +56,27 @@ void frmDruck::placeReportTools()
         if (btnButton_[i]) btnButton_[i]->setGeometry(btnButton_[1]->geometry().translated(-(i - 1) * step, 0));
     if (frame1_)
         frame1_->setGeometry(picContainer_->geometry().united(hScroll1_->geometry()).united(vScroll1_->geometry()));
-    if (dynamic_cast<print::PagedReport*>(report_.get())) {
-        const QRect label = btnJM_[4]->geometry();
-        btnJM_[4]->setGeometry(picContainer_->x(), label.y(), 130, label.height());
-    }
 }
 
 void frmDruck::reportToolClicked(int index)
 {
-    try {
-        if (type_ == PrintType::Fehlzeitendruck && index == 2) {
-            // The evaluation computed again for its period.
-            if (report_) report_->load();
-            redrawPreview();
-            return;
-        }
-        if (type_ != PrintType::Fehlzeitenauflistung || !frame1_) return;
-        if (index == 2 && !frame1_->isVisible()) {
-            showSettingsFrame(true);
-            return;
-        }
-        // Leaving the frame, or refreshing the page, stores the texts and widths.
-        if (frame1_->isVisible()) {
-            if (!storeListingSettings()) return;
-            showSettingsFrame(false);
-        }
+    if (type_ == PrintType::Fehlzeitendruck && index == 2) {
+        // The evaluation computed again for its period.
+        if (report_) report_->load();
         redrawPreview();
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
+        return;
     }
+    if (type_ != PrintType::Fehlzeitenauflistung || !frame1_) return;
+    if (index == 2 && !frame1_->isVisible()) {
+        showSettingsFrame(true);
+        return;
+    }
+    // Leaving the frame, or refreshing the page, stores the texts and widths.
+    if (frame1_->isVisible()) {
+        if (!storeListingSettings()) return;
+        showSettingsFrame(false);
+    }
+    redrawPreview();
 }
 
 void frmDruck::showSettingsFrame(bool show)
@@ -107,29 +99,8 @@ bool frmDruck::storeListingSettings()
     auto* listing = dynamic_cast<print::AbsenceListing*>(report_.get());
     if (!frame1_ || !listing) return true;
     frame1_->takeColumnWidths();
-    try {
-        listing->templates().store(ctx_);
-        return true;
-    } catch (const DbError& e) {
-        ctx_.platform.message(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\r\n") + e.message(),
-                              MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
-}
-
-void frmDruck::updatePageButtons()
-{
-    auto* paged = dynamic_cast<print::PagedReport*>(report_.get());
-    if (!paged) return;
-    const bool many = paged->pageCount() > 1;
-    static const char* const kTips[] = {"Erste Seite", "Vorige Seite", "Nächste Seite", "Letzte Seite"};
-    for (int i = 0; i < 4; ++i) {
-        btnNamen_[i]->setVisible(many);
-        btnNamen_[i]->setToolTip(QString::fromUtf8(kTips[i]));
-        btnNamen_[i]->setEnabled(i < 2 ? paged->currentPage() > 1 : paged->currentPage() < paged->pageCount());
-    }
-    btnJM_[4]->setVisible(many);
-    btnJM_[4]->setText(paged->pageLabel());
+    // A failed store is shown and keeps the frame open with the input.
+    return runCommand(ctx_, [&] { listing->templates().store(ctx_); });
 }
 
 void frmDruck::closeEvent(QCloseEvent* e)
@@ -139,4 +110,4 @@ void frmDruck::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

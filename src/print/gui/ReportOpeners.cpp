@@ -3,6 +3,12 @@
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
 #include "core/ListingTemplateDefaults.h"
+#include "core/gui/CommandGuard.h"
+#include "core/gui/Openers.h"
+#include "print/ClassRegister.h"
+#include "print/gui/IndexCardOpener.h"
+#include "print/gui/PreviewParent.h"
+#include "print/gui/TabularListOpener.h"
 #include "print/gui/frmDatumVonBis.h"
 #include "print/gui/frmDruck.h"
 
@@ -13,13 +19,7 @@ namespace quorvan::print {
 
 namespace {
 
-// The previews belong to the main window, so they close with it.
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmStart")) return w;
-    return nullptr;
-}
+DateRange chosenPeriod(AppContext& ctx) { return {ctx.handOver.periodFrom, ctx.handOver.periodTo}; }
 
 void setPeriod(AppContext& ctx, const DateRange& period)
 {
@@ -30,70 +30,95 @@ void setPeriod(AppContext& ctx, const DateRange& period)
 // The period dialog; false when no period is there to use afterwards.
 bool askPeriod(AppContext& ctx, const QString& title)
 {
-    ctx.handOver.periodTitle = title;
-    frmDatumVonBis::askPeriod(ctx, QApplication::activeWindow());
-    return ctx.handOver.periodFrom.isValid() && ctx.handOver.periodTo.isValid();
+    frmDatumVonBis::askPeriod(ctx, title, QApplication::activeWindow());
+    return chosenPeriod(ctx).isValid();
 }
 
-frmDruck* show(AppContext& ctx, PrintType type)
-{
-    QPointer<frmDruck> preview = new frmDruck(ctx, mainWindow());
-    try {
-        // The preview loads its report when it is shown.
-        preview->showMe(type);
-        return preview;
-    } catch (const DbError& e) {
-        ctx.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        if (preview) preview->deleteLater();
-        return nullptr;
-    }
-}
-
+// Runs an opener; a database error is shown and nothing opens.
 template <class Fn>
-frmDruck* guarded(AppContext& ctx, Fn fn)
+frmDruck* opening(AppContext& ctx, Fn fn)
 {
-    try {
-        return fn();
-    } catch (const DbError& e) {
-        ctx.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        return nullptr;
-    }
+    frmDruck* preview = nullptr;
+    runCommand(ctx, [&] { preview = fn(); });
+    return preview;
 }
 
 }  // namespace
 
+frmDruck* openReport(AppContext& ctx, PrintType type, const ReportSubject& subject)
+{
+    return opening(ctx, [&]() -> frmDruck* {
+        QPointer<frmDruck> preview = new frmDruck(ctx, previewParent());
+        try {
+            // The preview reads its report's data when it is shown; a report it
+            // cannot read shows its error and the window goes again.
+            preview->showMe(type, subject);
+        } catch (...) {
+            if (preview) preview->deleteLater();
+            throw;
+        }
+        return preview;
+    });
+}
+
+frmDruck* openClassRegister(AppContext& ctx, int classId)
+{
+    return opening(ctx, [&]() -> frmDruck* {
+        const RegisterClass c = readRegisterClass(ctx, classId);
+        if (weeklyLessons(c) <= 0) {
+            ctx.platform.message(QString::fromUtf8("Es kann kein Klassenbuch gezeigt werden, da keine Unterrichtsstunden "
+                                                   "für MO bis SA gespeichert wurden."),
+                                 MsgButtons::Ok, MsgIcon::Information);
+            return nullptr;
+        }
+        ReportSubject s;
+        s.classId = classId;
+        return openReport(ctx, PrintType::Klassenbuch, s);
+    });
+}
+
+EvaluationScope scopeOfNode(const NodeKey& group)
+{
+    if (group.isTable(Tables::Klasse)) return {EvaluationScope::Class, group.idOrZero()};
+    if (group.isTable(Tables::Betrieb)) return {EvaluationScope::Firm, group.idOrZero()};
+    if (group.isTable(Tables::Beruf)) return {EvaluationScope::Occupation, group.idOrZero()};
+    return {EvaluationScope::AllPupils, 0};
+}
+
 frmDruck* openAbsenceEvaluation(AppContext& ctx, const EvaluationScope& scope)
 {
-    return guarded(ctx, [&]() -> frmDruck* {
-        ctx.handOver.printPupilId = 0;
+    return opening(ctx, [&]() -> frmDruck* {
         if (!askPeriod(ctx, scope.scopeText(ctx))) return nullptr;
-        return openAbsenceEvaluation(ctx, scope, {ctx.handOver.periodFrom, ctx.handOver.periodTo});
+        return openAbsenceEvaluation(ctx, scope, chosenPeriod(ctx));
     });
 }
 
 frmDruck* openAbsenceEvaluation(AppContext& ctx, const EvaluationScope& scope, const DateRange& period)
 {
-    ctx.handOver.evaluationScopeKind = scope.kind;
-    ctx.handOver.evaluationScopeId = scope.id;
     setPeriod(ctx, period);
-    return show(ctx, PrintType::Fehlzeitendruck);
+    ReportSubject s;
+    s.scope = scope;
+    s.period = period;
+    return openReport(ctx, PrintType::Fehlzeitendruck, s);
 }
 
 frmDruck* openAbsenceListing(AppContext& ctx, int pupilId)
 {
-    return guarded(ctx, [&]() -> frmDruck* {
+    return opening(ctx, [&]() -> frmDruck* {
         if (!askPeriod(ctx, pupilFullName(ctx.db, ctx.scrambler, pupilId))) return nullptr;
-        return openAbsenceListing(ctx, pupilId, {ctx.handOver.periodFrom, ctx.handOver.periodTo});
+        return openAbsenceListing(ctx, pupilId, chosenPeriod(ctx));
     });
 }
 
 frmDruck* openAbsenceListing(AppContext& ctx, int pupilId, const DateRange& period)
 {
-    return guarded(ctx, [&]() -> frmDruck* {
+    return opening(ctx, [&]() -> frmDruck* {
         ListingTemplateDefaults::addWhenMissing(ctx);
-        ctx.handOver.printPupilId = pupilId;
         setPeriod(ctx, period);
-        return show(ctx, PrintType::Fehlzeitenauflistung);
+        ReportSubject s;
+        s.pupilId = pupilId;
+        s.period = period;
+        return openReport(ctx, PrintType::Fehlzeitenauflistung, s);
     });
 }
 
@@ -105,18 +130,31 @@ frmDruck* openCancellationReport(AppContext& ctx, int classId)
 
 frmDruck* openCancellationReport(AppContext& ctx, int classId, const DateRange& period)
 {
-    ctx.handOver.selectedClassId = classId;
     setPeriod(ctx, period);
-    return show(ctx, PrintType::Unterrichtsausfall);
+    ReportSubject s;
+    s.classId = classId;
+    s.period = period;
+    return openReport(ctx, PrintType::Unterrichtsausfall, s);
 }
 
 frmDruck* openCancellationReportFromRegister(AppContext& ctx, int classId, const DateRange& registerPeriod)
 {
-    return guarded(ctx, [&]() -> frmDruck* {
+    return opening(ctx, [&]() -> frmDruck* {
         setPeriod(ctx, registerPeriod);
         if (!askPeriod(ctx, lookupName(ctx.db, ctx.scrambler, Tables::Klasse, classId))) return nullptr;
-        return openCancellationReport(ctx, classId, {ctx.handOver.periodFrom, ctx.handOver.periodTo});
+        return openCancellationReport(ctx, classId, chosenPeriod(ctx));
     });
+}
+
+void registerPrintOpeners(AppContext& ctx, PupilPanelReader shownPanel)
+{
+    auto& op = ctx.service<Openers>();
+    op.classRegister = [&ctx](int classId) { openClassRegister(ctx, classId); };
+    op.cancellationReport = [&ctx](int classId) { openCancellationReport(ctx, classId); };
+    op.absenceListing = [&ctx](int pupilId) { openAbsenceListing(ctx, pupilId); };
+    op.absenceEvaluation = [&ctx](const NodeKey& group) { openAbsenceEvaluation(ctx, scopeOfNode(group)); };
+    op.indexCard = [&ctx, shownPanel](int pupilId) { openIndexCard(ctx, pupilId, shownPanel); };
+    op.tabularList = [&ctx](const QTreeWidget& list) { openTabularList(ctx, listSnapshotOf(list)); };
 }
 
 }  // namespace quorvan::print

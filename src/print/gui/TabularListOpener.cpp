@@ -1,9 +1,7 @@
 #include "print/gui/TabularListOpener.h"
 
 #include "core/gui/Gui.h"
-#include "print/TabularList.h"
-#include "print/gui/PreviewParent.h"
-#include "print/gui/frmDruck.h"
+#include "print/gui/ReportOpeners.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -54,9 +52,9 @@ ListSnapshot listSnapshotOf(const QTreeWidget& view)
 
 frmDruck* openTabularList(AppContext& ctx, ListSnapshot list)
 {
-    auto* preview = new frmDruck(ctx, previewParent());
-    preview->showMe(std::make_unique<TabularList>(ctx, std::move(list)));
-    return preview;
+    ReportSubject s;
+    s.list = std::move(list);
+    return openReport(ctx, PrintType::TabellarischeAuflistung, s);
 }
 
 }  // namespace quorvan::print

@@ -8,8 +8,10 @@ class QTreeWidget;
 
 namespace quorvan {
 class AppContext;
+}  // namespace quorvan
+namespace quorvan::print {
 class frmDruck;
-}
+}  // namespace quorvan::print
 
 namespace quorvan::print {
 

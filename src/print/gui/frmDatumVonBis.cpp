@@ -10,7 +10,7 @@
 
 namespace quorvan::print {
 
-frmDatumVonBis::frmDatumVonBis(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+frmDatumVonBis::frmDatumVonBis(AppContext& ctx, const QString& title, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("frmDatumVonBis"));
     setWindowTitle(QStringLiteral("Datum von / bis"));
@@ -19,7 +19,7 @@ frmDatumVonBis::frmDatumVonBis(AppContext& ctx, QWidget* parent) : QDialog(paren
     setDesignFont(this, 8.25);
     setFixedSize(tw(5205), 136);
 
-    lblTitel_ = new QLabel(ctx.handOver.periodTitle, this);
+    lblTitel_ = new QLabel(title, this);
     lblTitel_->setObjectName(QStringLiteral("lblTitel"));
     lblTitel_->setFrameShape(QFrame::Box);
     lblTitel_->setAlignment(Qt::AlignCenter);
@@ -85,9 +85,9 @@ void frmDatumVonBis::ok()
     accept();
 }
 
-bool frmDatumVonBis::askPeriod(AppContext& ctx, QWidget* parent)
+bool frmDatumVonBis::askPeriod(AppContext& ctx, const QString& title, QWidget* parent)
 {
-    frmDatumVonBis dlg(ctx, parent);
+    frmDatumVonBis dlg(ctx, title, parent);
     return dlg.exec() == QDialog::Accepted;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // frmDatumVonBis ("Datum von / bis"): the period of the absence listing, the
-// absence evaluation and the lesson-cancellation report. It shows PeriodTitle,
-// opens on PeriodFrom / PeriodTo (the current month while none was chosen in
+// absence evaluation and the lesson-cancellation report. It shows the title its
+// opener gives (PeriodTitle), opens on PeriodFrom / PeriodTo (the current month while none was chosen in
 // this run), offers the previous, the current and the next month, and on "OK"
 // writes PeriodFrom and PeriodTo. Closing it any other way leaves them as they were.
 
@@ -17,17 +17,17 @@ class QPushButton;
 
 namespace quorvan {
 class AppContext;
-}
+}  // namespace quorvan
 
 namespace quorvan::print {
 
 class frmDatumVonBis : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDatumVonBis(AppContext& ctx, QWidget* parent = nullptr);
+    frmDatumVonBis(AppContext& ctx, const QString& title, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when it was closed with "OK".
-    static bool askPeriod(AppContext& ctx, QWidget* parent = nullptr);
+    static bool askPeriod(AppContext& ctx, const QString& title, QWidget* parent = nullptr);
 
     // The period the pickers show.
     DateRange shownPeriod() const;

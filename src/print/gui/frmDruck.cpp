@@ -9,7 +9,7 @@
 #include "print/gui/PageAccessible.h"
 #include "core/gui/Gui.h"
 #include "print/ProgramPrinter.h"
-#include "print/Reports.h"
+#include "print/ReportRegistry.h"
 #include "print/ReportDocument.h"
 #include "core/gui/ToolIcons.h"
 
@@ -31,9 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <exception>
 
-namespace quorvan {
+namespace quorvan::print {
 
 namespace {
 
@@ -253,11 +253,11 @@ void frmDruck::buildControls()
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName(QStringLiteral("mnuPopUp"));
     connect(mnuPopUp_->addAction(QStringLiteral("Eintrag &neu")), &QAction::triggered, this,
-            guarded(ctx_, [this] { eventEntryChosen(0); }));
+            guarded(ctx_, [this] { eventEntryChosen(calendar::EventDialogMode::New); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag zeigen/ändern")), &QAction::triggered, this,
-            guarded(ctx_, [this] { eventEntryChosen(1); }));
+            guarded(ctx_, [this] { eventEntryChosen(calendar::EventDialogMode::Change); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag löschen")), &QAction::triggered, this,
-            guarded(ctx_, [this] { eventEntryChosen(2); }));
+            guarded(ctx_, [this] { eventEntryChosen(calendar::EventDialogMode::Delete); }));
 
     for (QWidget* w : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(dtPicker1_),
                        static_cast<QWidget*>(txtAnzahlTage_), upDown1_, static_cast<QWidget*>(btnUnterrichtsAusfall_)})
@@ -306,19 +306,20 @@ void frmDruck::placeControls()
     placeReportTools();
 }
 
-void frmDruck::showMe(PrintType type)
+void frmDruck::showMe(PrintType type, const ReportSubject& subject)
 {
     type_ = type;
+    subject_ = subject;
     typeSet_ = true;
     setUpForType();
     show();
 }
 
-bool frmDruck::showMe(const QString& printType)
+bool frmDruck::showMe(const QString& printType, const ReportSubject& subject)
 {
     const auto type = printTypeFromText(printType);
     if (!type) return false;
-    showMe(*type);
+    showMe(*type, subject);
     return true;
 }
 
@@ -326,14 +327,17 @@ void frmDruck::showMe(std::unique_ptr<Report> report)
 {
     if (!report) return;
     report_ = std::move(report);
-    showMe(report_->type());
+    type_ = report_->type();
+    typeSet_ = true;
+    setUpForType();
+    show();
 }
 
 ClassRegister* frmDruck::classRegister() const { return dynamic_cast<ClassRegister*>(report_.get()); }
 
 void frmDruck::setUpForType()
 {
-    if (!report_ || report_->type() != type_) report_ = makeReport(ctx_, type_);
+    if (!report_ || report_->type() != type_) report_ = makeReport(ctx_, type_, subject_);
     const PageFont font = report_ ? report_->pageFont() : PageFont{};
     setDesignFont(picDruck_, font.points, font.bold);
     const bool reg = type_ == PrintType::Klassenbuch;
@@ -342,28 +346,7 @@ void frmDruck::setUpForType()
         w->setVisible(reg);
     // The cancellation report opens from here once this build has it.
     btnUnterrichtsAusfall_->setEnabled(reportAvailable(PrintType::Unterrichtsausfall));
-    const bool paging = report_ && report_->usesPagingButtons();
-    for (int i = 0; i < 4; ++i) {
-        btnJM_[i]->setVisible(paging);
-        btnNamen_[i]->setVisible(paging);
-    }
-    btnJM_[4]->setVisible(paging && type_ == PrintType::TabellarischeAuflistung);
-
-    // The paging buttons show pictures only; their tool tips say what they do.
-    static const char* const kRegisterJM[] = {"Zum ersten Schultag", "Einen Schultag zurück", "Einen Schultag weiter",
-                                              "Zu den letzten Schultagen", "Seite"};
-    static const char* const kRegisterNamen[] = {"Nur den letzten Schüler zeigen", "Einen Schüler weiter",
-                                                 "Einen Schüler zurück", "Ab dem ersten Schüler"};
-    static const char* const kListJM[] = {"Erster Teil", "Vorheriger Teil", "Nächster Teil", "Letzter Teil", "Seite"};
-    static const char* const kListNamen[] = {"Erste Seite", "Vorherige Seite", "Nächste Seite", "Letzte Seite"};
-    for (int i = 0; i < 5; ++i) {
-        btnJM_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterJM[i] : kListJM[i]));
-        btnJM_[i]->setAccessibleName(QString());
-    }
-    for (int i = 0; i < 4; ++i) {
-        btnNamen_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterNamen[i] : kListNamen[i]));
-        btnNamen_[i]->setAccessibleName(QString());
-    }
+    syncPagingButtons();
     setUpReportTools();
     applyAccessibility(this);
 }
@@ -393,12 +376,8 @@ void frmDruck::firstActivation()
     baseFontSize_ = picDruck_->font().pointSizeF();
     baseBold_ = picDruck_->font().bold();
     setWindowTitle(printTypeText(type_));
-    try {
-        if (report_) report_->load();
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        report_.reset();
-    }
+    // A report whose data cannot be read fails the opening (see showEvent).
+    if (report_) report_->load();
     if (auto* reg = classRegister()) dtPicker1_->setDate(reg->startDate());
 
     cmbSize_->clear();
@@ -458,11 +437,10 @@ void frmDruck::drawPage()
         target.setFontSize(baseFontSize_ * geometry_.zoom);
         target.setBold(geometry_.zoom >= 1.0);
         target.setLineWidth(1.7 * geometry_.zoom);
-        try {
+        // What the page cannot read is shown; the page keeps what was drawn.
+        runCommand(ctx_, [&] {
             if (report_) report_->draw(target, geometry_);
-        } catch (const DbError& e) {
-            ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        }
+        });
     }
     picDruck_->setPage(page);
     ++pageDraws_;
@@ -472,15 +450,27 @@ void frmDruck::drawPage()
 
 void frmDruck::syncPagingButtons()
 {
-    if (!report_ || !report_->usesPagingButtons()) return;
-    for (int i = 0; i < 4; ++i) {
-        btnJM_[i]->setEnabled(report_->pagingEnabled(PagingRow::JM, i));
-        btnNamen_[i]->setEnabled(report_->pagingEnabled(PagingRow::Namen, i));
+    // The buttons show pictures only; their tool tips say what they do in this report.
+    for (PagingRow row : {PagingRow::JM, PagingRow::Namen}) {
+        const bool shown = report_ && report_->showsPagingRow(row);
+        QPushButton* const* buttons = row == PagingRow::JM ? btnJM_ : btnNamen_;
+        for (int i = 0; i < 4; ++i) {
+            buttons[i]->setVisible(shown);
+            if (!shown) continue;
+            buttons[i]->setEnabled(report_->pagingEnabled(row, i));
+            buttons[i]->setToolTip(report_->pagingTip(row, i));
+            buttons[i]->setAccessibleName(QString());
+        }
     }
-    const QString label = report_->pageLabel();
-    if (!label.isEmpty()) btnJM_[4]->setText(label);
-    // Reports that continue on further pages show their own page buttons and label.
-    updatePageButtons();
+    const QString label = report_ ? report_->pageLabel() : QString();
+    btnJM_[4]->setVisible(!label.isEmpty());
+    btnJM_[4]->setText(label);
+    btnJM_[4]->setToolTip(QStringLiteral("Seite"));
+    // Without the row's buttons the label starts where they would.
+    const QRect at = btnJM_[4]->geometry();
+    const bool row = report_ && report_->showsPagingRow(PagingRow::JM);
+    btnJM_[4]->setGeometry(row ? kContainerLeft + 4 * (kPagingButton + 2) : picContainer_->x(), at.y(),
+                           row ? 3 * kPagingButton : 130, at.height());
 }
 
 QPixmap frmDruck::pageBitmap() const { return picDruck_->page(); }
@@ -620,7 +610,7 @@ void frmDruck::printReport()
         redrawPage();
         return;
     }
-    std::optional<DbError> failure;
+    std::exception_ptr failure;
     {
         DrawTarget target(painter, printer->logicalDpiX() / 1440.0, printer);
         target.setFontName(picDruck_->font().family());
@@ -632,15 +622,16 @@ void frmDruck::printReport()
         // Every page of a report that continues; the others are one page.
         try {
             printAllPages(target, g);
-        } catch (const DbError& e) {
-            failure = e;
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
     if (failure) {
+        // The document is closed and the screen page drawn again before the
+        // command's guard shows what failed.
         painter.end();
-        showPrinterError(ctx_.platform, failure->code(), failure->message());
         redrawPage();
-        return;
+        std::rethrow_exception(failure);
     }
     if (!painter.end()) {
         showPrinterError(ctx_.platform, 482, QString::fromUtf8("Das Dokument konnte nicht abgeschlossen werden."));
@@ -657,4 +648,4 @@ void frmDruck::printAllPages(DrawTarget& target, PageGeometry& geometry)
     if (report_) print::ReportDocument::drawAllPages(target, *report_, geometry);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::print

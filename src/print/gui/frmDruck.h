@@ -6,7 +6,9 @@
 // the same drawing on the printer. The page is kept as a bitmap and drawn once
 // per change. Several windows may be open at once, each with its own state.
 
+#include "calendar/EventRequest.h"
 #include "print/Preview.h"
+#include "print/ReportSubject.h"
 
 #include <QDate>
 #include <QPixmap>
@@ -26,8 +28,11 @@ class QScrollBar;
 class QToolButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::print {
+
 class ClassRegister;
 class DrawTarget;
 
@@ -86,11 +91,12 @@ public:
     explicit frmDruck(AppContext& ctx, QWidget* parent = nullptr);
     ~frmDruck() override;
 
-    // ShowMe: stores the print type and shows the window non-modally.
-    void showMe(PrintType type);
+    // ShowMe: stores the print type, makes its report about the subject through
+    // the report registry and shows the window non-modally.
+    void showMe(PrintType type, const ReportSubject& subject = {});
     // The print type as text ("Klassenbuch", any letter case); false for an unknown text.
-    bool showMe(const QString& printType);
-    // ShowMe with the report already made by its opener (which handed it its subject).
+    bool showMe(const QString& printType, const ReportSubject& subject = {});
+    // ShowMe with a report already made.
     void showMe(std::unique_ptr<Report> report);
 
     PrintType printType() const { return type_; }
@@ -153,6 +159,7 @@ private:
     void zoomLostFocus();
     void orientationChosen(int index);
     void pagingClicked(PagingRow row, int index);
+    // The paging buttons as the report asks for them after each drawing.
     void syncPagingButtons();
     void printAllPages(DrawTarget& target, PageGeometry& geometry);
     bool fittedZoom() const;
@@ -162,7 +169,7 @@ private:
     void pageMouseReleased(QMouseEvent* e);
     void dayLabelReleased(QLabel* label, QMouseEvent* e);
     void movePupilChosen(int direction);
-    void eventEntryChosen(int mode);
+    void eventEntryChosen(calendar::EventDialogMode mode);
     void changeDayCount(bool up);
     void openCancellationReport();
 
@@ -173,11 +180,10 @@ private:
     void showSettingsFrame(bool show);
     // Stores the listing's texts and column widths; false after a message when that failed.
     bool storeListingSettings();
-    // The page buttons of a report that continues on further pages.
-    void updatePageButtons();
 
     AppContext& ctx_;
     PrintType type_ = PrintType::Klassenbuch;
+    ReportSubject subject_;
     bool typeSet_ = false;
     bool activated_ = false;
     std::unique_ptr<Report> report_;
@@ -215,4 +221,9 @@ private:
     print::ListingSettingsFrame* frame1_ = nullptr;
 };
 
+}  // namespace quorvan::print
+
+namespace quorvan {
+// The name as code written before the subsystem had its own namespace uses it.
+using print::frmDruck;
 }  // namespace quorvan

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace quorvan {
+namespace quorvan::security {
 
 void drawStickPicture(QPainter& p, const QRect& r)
 {
@@ -118,4 +118,4 @@ QPixmap arrowPixmap(int width, int height, bool leftToRight)
     return paintPixmap(width, height, [leftToRight](QPainter& p, const QRect& r) { drawTransferArrow(p, r, leftToRight); });
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

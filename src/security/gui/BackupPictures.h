@@ -8,7 +8,7 @@
 class QPainter;
 class QRect;
 
-namespace quorvan {
+namespace quorvan::security {
 
 void drawStickPicture(QPainter& p, const QRect& r);
 void drawDiskPicture(QPainter& p, const QRect& r);
@@ -19,4 +19,4 @@ QPixmap stickPixmap(int size);
 QPixmap diskPixmap(int size);
 QPixmap arrowPixmap(int width, int height, bool leftToRight);
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -1,13 +1,14 @@
 #include "security/gui/Security.h"
 
 #include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
 #include "security/gui/frmDatenSicherung.h"
 #include "security/gui/frmDelete.h"
 #include "security/gui/frmPasswort.h"
 
 #include <QApplication>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -18,14 +19,11 @@ QWidget* parentOr(QWidget* parent) { return parent ? parent : QApplication::acti
 bool runPasswordDialog(AppContext& ctx)
 {
     ctx.handOver.passwordAccepted = false;
-    try {
+    const bool ran = runCommand(ctx, [&ctx] {
         frmPasswort dlg(ctx);
         dlg.exec();
-    } catch (const DbError& e) {
-        ctx.platform.message(QString::number(e.code()) + QStringLiteral("  ") + e.message(), MsgButtons::Ok,
-                             MsgIcon::Critical, QStringLiteral("Passwortfehler"));
-        ctx.handOver.passwordAccepted = false;
-    }
+    });
+    if (!ran) ctx.handOver.passwordAccepted = false;
     return ctx.handOver.passwordAccepted;
 }
 
@@ -41,4 +39,4 @@ void openDeleteAllDialog(AppContext& ctx, QWidget* parent)
     dlg.exec();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

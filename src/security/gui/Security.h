@@ -5,8 +5,10 @@
 class QWidget;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 // Shows the password dialog modally (start-up); returns PasswordAccepted. When
 // it is false the caller ends the program; the dialog may already have asked
@@ -18,4 +20,4 @@ void openBackupDialog(AppContext& ctx, QWidget* parent = nullptr);
 // Settings menu "Alle Daten löschen". After delete-all the program is ending.
 void openDeleteAllDialog(AppContext& ctx, QWidget* parent = nullptr);
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -1,5 +1,7 @@
 #include "security/gui/frmBesitzer.h"
 
+#include "core/gui/CommandGuard.h"
+
 #include "core/AppContext.h"
 #include "core/gui/Gui.h"
 
@@ -10,7 +12,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -112,15 +114,8 @@ void frmBesitzer::updateSave()
 
 void frmBesitzer::save()
 {
-    try {
-        saveOwner(ctx_, entered());
-    } catch (const DbError& e) {
-        ctx_.platform.message(QStringLiteral("Die persönlichen Daten konnten nicht gespeichert werden:\r\n") +
-                                  QString::number(e.code()) + QStringLiteral("  ") + e.message(),
-                              MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Passwortfehler"));
-        return;
-    }
-    accept();
+    // A failed save is shown and keeps the dialog open with its input.
+    if (runCommand(ctx_, [this] { saveOwner(ctx_, entered()); })) accept();
 }
 
 void frmBesitzer::keyPressEvent(QKeyEvent* event)
@@ -133,4 +128,4 @@ void frmBesitzer::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

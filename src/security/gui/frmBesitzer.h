@@ -12,8 +12,10 @@ class QRadioButton;
 class QToolButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmBesitzer : public QDialog {
     Q_OBJECT
@@ -42,4 +44,4 @@ private:
     QToolButton* btnEnde_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

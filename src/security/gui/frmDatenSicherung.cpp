@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -90,4 +90,4 @@ void frmDatenSicherung::afterCommand()
     if (ctx_.platform.endRequested()) accept();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -7,8 +7,10 @@
 class QToolButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmDatenSicherung : public QDialog {
     Q_OBJECT
@@ -24,4 +26,4 @@ private:
     QToolButton* btnEnde_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace quorvan {
+namespace quorvan::security {
 
 frmDelete::frmDelete(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 {
@@ -67,4 +67,4 @@ void frmDelete::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

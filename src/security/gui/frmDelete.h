@@ -8,8 +8,10 @@ class QPushButton;
 class QToolButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmDelete : public QDialog {
     Q_OBJECT
@@ -27,4 +29,4 @@ private:
     QToolButton* btnEnde_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -1,5 +1,7 @@
 #include "security/gui/frmPasswort.h"
 
+#include "core/gui/CommandGuard.h"
+
 #include "core/AppContext.h"
 #include "core/gui/Gui.h"
 #include "security/gui/frmBesitzer.h"
@@ -11,7 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -258,13 +260,8 @@ void frmPasswort::finish(bool accepted)
 template <class Fn>
 void frmPasswort::guarded(Fn fn)
 {
-    try {
-        fn();
-    } catch (const DbError& e) {
-        ctx_.platform.message(QString::number(e.code()) + QStringLiteral("  ") + e.message(), MsgButtons::Ok,
-                              MsgIcon::Critical, QStringLiteral("Passwortfehler"));
-        finish(false);
-    }
+    // What fails is shown as every command shows it; the password is then not accepted.
+    if (!runCommand(ctx_, fn)) finish(false);
 }
 
 void frmPasswort::showEvent(QShowEvent* event)
@@ -291,4 +288,4 @@ void frmPasswort::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

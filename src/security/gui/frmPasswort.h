@@ -11,8 +11,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmPasswort : public QDialog {
     Q_OBJECT
@@ -58,4 +60,4 @@ private:
     QPushButton* btnAendern_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

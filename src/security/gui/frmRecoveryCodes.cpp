@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -159,4 +159,4 @@ void showRecoveryCodes(AppContext& ctx, const RecoveryCodeSheet& sheet, QWidget*
     dlg.exec();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -12,8 +12,10 @@ class QLabel;
 class QPushButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmRecoveryCodes : public QDialog {
     Q_OBJECT
@@ -44,4 +46,4 @@ private:
 // Shows the dialog modally over the parent.
 void showRecoveryCodes(AppContext& ctx, const RecoveryCodeSheet& sheet, QWidget* parent);
 
-}  // namespace quorvan
+}  // namespace quorvan::security

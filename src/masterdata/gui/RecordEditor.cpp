@@ -1,17 +1,13 @@
-// The record panels of the pane: preparing and loading them from the row of
-// CurrentTable/CurrentKey through the controls' tags, tracking changes, and
-// the save, delete and panel commands.
-
-#include "masterdata/gui/MasterDataPane.h"
+#include "masterdata/gui/RecordEditor.h"
 
 #include "core/AppContext.h"
-#include "core/gui/CommandGuard.h"
 #include "core/DataAccess.h"
-#include "masterdata/gui/frmBetrieb.h"
+#include "core/gui/CommandGuard.h"
 #include "core/gui/Gui.h"
-#include "masterdata/NavigationTree.h"
 #include "core/gui/Openers.h"
+#include "masterdata/NavigationTree.h"
 #include "masterdata/RecordRules.h"
+#include "masterdata/gui/frmBetrieb.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,15 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QToolButton>
 
 #include <algorithm>
 
 namespace quorvan::masterdata {
 
 namespace {
-
-bool isTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The ID a selection box keeps with its chosen entry; 0 when nothing is chosen or
 // the text in the firm box has been typed over.
@@ -52,7 +45,19 @@ QString locateFile(const QString& folder, const QString& fileName)
 
 }  // namespace
 
-void MasterDataPane::buildPanels()
+RecordEditor::RecordEditor(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("RecordEditor"));
+    buildPanels();
+    typeOverDates(this);
+    connectPanels();
+    for (int i = 0; i < 4; ++i)
+        connect(overview_.buttons[i], &QPushButton::clicked, this,
+                [this, i] { Q_EMIT newRecordRequested(categoryTables().at(i)); });
+    capturePictureFrame();
+}
+
+void RecordEditor::buildPanels()
 {
     cls_ = buildClassPanel(this, txt_);
     pup_ = buildPupilPanel(this, txt_);
@@ -65,17 +70,17 @@ void MasterDataPane::buildPanels()
     for (auto* p : panels_) dropApostrophes(p);
 }
 
-void MasterDataPane::connectPanels()
+void RecordEditor::connectPanels()
 {
-    for (auto& [index, box] : txt_) connect(box, &QLineEdit::textEdited, this, &MasterDataPane::edited);
+    for (auto& [index, box] : txt_) connect(box, &QLineEdit::textEdited, this, &RecordEditor::changed);
     for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf})
         connect(combo, &QComboBox::activated, this, guarded(ctx_, [this, combo] {
                     if (combo == pup_.klasse) copyClassDates();
-                    edited();
+                    changed();
                 }));
-    connect(pup_.betrieb->lineEdit(), &QLineEdit::textEdited, this, &MasterDataPane::edited);
+    connect(pup_.betrieb->lineEdit(), &QLineEdit::textEdited, this, &RecordEditor::changed);
     for (auto* date : {cls_.firstDay, cls_.lastDay, pup_.von, pup_.bis})
-        connect(date, &QDateEdit::dateChanged, this, &MasterDataPane::edited);
+        connect(date, &QDateEdit::dateChanged, this, &RecordEditor::changed);
     for (int i = 0; i < 6; ++i) {
         connect(cls_.upDown[i], &UpDown::up, this, [this, i] { hourUp(i); });
         connect(cls_.upDown[i], &UpDown::down, this, [this, i] { hourDown(i); });
@@ -87,16 +92,54 @@ void MasterDataPane::connectPanels()
     connect(pup_.btnN, &QPushButton::clicked, this, guarded(ctx_, [this] { openFirmEntry(); }));
     connect(pup_.btnBild, &QPushButton::clicked, this, guarded(ctx_, [this] { choosePicture(); }));
     connect(pup_.btnKarteikarte, &QPushButton::clicked, this, guarded(ctx_, [this] { printIndexCard(); }));
-    connect(cls_.btnKlassenbuch, &QPushButton::clicked, this, [this] { startClassRegister(currentKey_); });
+    connect(cls_.btnKlassenbuch, &QPushButton::clicked, this,
+            [this] { startClassRegister(current_.idOrZero()); });
 }
 
-void MasterDataPane::emptyTextBoxes(bool all)
+void RecordEditor::capturePictureFrame() { pictureFrame_ = pup_.picture->geometry(); }
+
+void RecordEditor::resizePanels(const QSize& size)
+{
+    resize(size);
+    for (auto* p : panels_) p->resize(size);
+}
+
+void RecordEditor::hidePanels()
+{
+    for (auto* p : panels_) p->hide();
+    current_ = NodeKey();
+}
+
+void RecordEditor::showOverview()
+{
+    current_ = NodeKey();
+    for (int i = 0; i < 4; ++i) {
+        const QString& table = categoryTables().at(i);
+        overview_.buttons[i]->setText(overviewText(table, countRows(ctx_.db, table)));
+    }
+    panels_[kPanelOverview]->show();
+}
+
+bool RecordEditor::showRecord(const NodeKey& key)
+{
+    dataChanged_ = false;
+    if (!key.isNew() && !recordExists(ctx_.db, key.table, *key.id)) {
+        current_ = NodeKey();
+        return false;
+    }
+    current_ = key;
+    panels_[panelOfTable(key.table)]->show();
+    preparePanel();
+    return true;
+}
+
+void RecordEditor::emptyTextBoxes(bool all)
 {
     for (auto& [index, box] : txt_)
         if (all || (index != 18 && index != 19)) showText(box, QString());
 }
 
-void MasterDataPane::preparePanel()
+void RecordEditor::preparePanel()
 {
     {
         const QScopedValueRollback<bool> loading(loading_, true);
@@ -105,44 +148,34 @@ void MasterDataPane::preparePanel()
             combo->setCurrentIndex(-1);
             if (combo->isEditable()) combo->setEditText(QString());
         }
-        if (!currentKey_.contains(QLatin1String("Neu"))) {
-            btnDelete_->show();
-            btnDelete_->setEnabled(true);
+        if (!current_.isNew()) {
             loadControls();
-        } else {
-            btnDelete_->hide();
-            if (isTable(currentTable_, Tables::Klasse)) {
-                cls_.firstDay->setDate(ctx_.today());
-                cls_.lastDay->setDate(ctx_.today());
-            } else if (isTable(currentTable_, Tables::Schueler)) {
-                fillCombo(pup_.klasse, ctx_.db, ctx_.scrambler, Tables::Klasse, 0);
-                fillCombo(pup_.betrieb, ctx_.db, ctx_.scrambler, Tables::Betrieb, 0);
-                fillCombo(pup_.beruf, ctx_.db, ctx_.scrambler, Tables::Beruf, 0);
-                copyClassDates();
-                showPicture(QString());
-                pup_.birthday->clear();
-            }
+        } else if (current_.isTable(Tables::Klasse)) {
+            cls_.firstDay->setDate(ctx_.today());
+            cls_.lastDay->setDate(ctx_.today());
+        } else if (current_.isTable(Tables::Schueler)) {
+            fillCombo(pup_.klasse, ctx_.db, ctx_.scrambler, Tables::Klasse, 0);
+            fillCombo(pup_.betrieb, ctx_.db, ctx_.scrambler, Tables::Betrieb, 0);
+            fillCombo(pup_.beruf, ctx_.db, ctx_.scrambler, Tables::Beruf, 0);
+            copyClassDates();
+            showPicture(QString());
+            pup_.birthday->clear();
         }
     }
     dataChanged_ = false;
-    refreshPanelButtons();
-}
-
-void MasterDataPane::refreshPanelButtons()
-{
     auto& op = ctx_.service<Openers>();
     cls_.btnKlassenbuch->setEnabled(bool(op.classRegister));
     pup_.btnKarteikarte->setEnabled(bool(op.indexCard));
 }
 
-bool MasterDataPane::loadControls()
+bool RecordEditor::loadControls()
 {
-    const auto values = loadRecordValues(ctx_, currentTable_, currentKey_.toInt());
-    setHelpKeyword(currentTable_);
+    const auto values = loadRecordValues(ctx_, current_.table, current_.idOrZero());
+    Q_EMIT helpKeywordChanged(current_.table);
     if (!values) return false;
     const QScopedValueRollback<bool> loading(loading_, true);
     for (QWidget* w : findChildren<QWidget*>()) {
-        const QString field = boundField(w->property(kTagProperty).toString(), currentTable_);
+        const QString field = boundField(w->property(kTagProperty).toString(), current_.table);
         if (field.isEmpty()) continue;
         const QVariant v = values->value(field.toLower());
         if (auto* date = qobject_cast<QDateEdit*>(w)) {
@@ -166,12 +199,12 @@ bool MasterDataPane::loadControls()
     return true;
 }
 
-std::vector<BoundValue> MasterDataPane::collectBound() const
+std::vector<BoundValue> RecordEditor::collectBound() const
 {
     std::vector<BoundValue> values;
     for (QWidget* w : findChildren<QWidget*>()) {
         BoundValue b;
-        b.field = boundField(w->property(kTagProperty).toString(), currentTable_);
+        b.field = boundField(w->property(kTagProperty).toString(), current_.table);
         if (b.field.isEmpty()) continue;
         if (auto* date = qobject_cast<QDateEdit*>(w)) {
             b.kind = BindKind::Date;
@@ -196,38 +229,38 @@ std::vector<BoundValue> MasterDataPane::collectBound() const
     return values;
 }
 
-int MasterDataPane::lessonSum() const
+int RecordEditor::lessonSum() const
 {
     int sum = 0;
     for (auto* box : cls_.hours) sum += box->text().toInt();
     return sum;
 }
 
-bool MasterDataPane::savable() const
+bool RecordEditor::savable() const
 {
-    if (isTable(currentTable_, Tables::Klasse)) return namedRecordSavable(cls_.name->text());
-    if (isTable(currentTable_, Tables::Schueler))
+    if (current_.isTable(Tables::Klasse)) return namedRecordSavable(cls_.name->text());
+    if (current_.isTable(Tables::Schueler))
         return pupilSavable(pup_.name->text(), pup_.firstName->text(), pup_.mw->text(),
                             pup_.klasse->currentIndex() >= 0, pup_.beruf->currentIndex() >= 0,
                             pup_.betrieb->currentText());
-    if (isTable(currentTable_, Tables::Betrieb)) return namedRecordSavable(firm_.name->text());
-    if (isTable(currentTable_, Tables::Beruf)) return namedRecordSavable(occupationName_->text());
+    if (current_.isTable(Tables::Betrieb)) return namedRecordSavable(firm_.name->text());
+    if (current_.isTable(Tables::Beruf)) return namedRecordSavable(occupationName_->text());
     return false;
 }
 
-void MasterDataPane::edited()
+void RecordEditor::changed()
 {
     if (loading_) return;
     dataChanged_ = true;
-    btnSave_->setEnabled(savable());
+    Q_EMIT edited(savable());
 }
 
-bool MasterDataPane::validate()
+bool RecordEditor::validate()
 {
     QStringList messages;
-    if (isTable(currentTable_, Tables::Klasse)) {
+    if (current_.isTable(Tables::Klasse)) {
         messages = classValidation(cls_.firstDay->date(), cls_.lastDay->date(), lessonSum());
-    } else if (isTable(currentTable_, Tables::Schueler)) {
+    } else if (current_.isTable(Tables::Schueler)) {
         const QString m = pupilValidation(pup_.von->date(), pup_.bis->date());
         if (!m.isEmpty()) messages << m;
     }
@@ -235,50 +268,47 @@ bool MasterDataPane::validate()
     return messages.isEmpty();
 }
 
-void MasterDataPane::saveShown()
+void RecordEditor::save()
 {
     runCommand(ctx_, [this] { saveShownRecord(); });
 }
 
-void MasterDataPane::saveShownRecord()
+void RecordEditor::saveShownRecord()
 {
-    if (currentTable_.isEmpty()) return;
+    if (current_.table.isEmpty()) return;
     // Reached through the unsaved-changes question the input may be one the save
     // button would not take (a blank name, m/w neither m nor w): refuse it, keep it.
     if (!savable()) {
         ctx_.platform.message(kMsgIncomplete, MsgButtons::Ok, MsgIcon::Information, kSaveTitle);
         return;
     }
-    btnSave_->setEnabled(false);
+    Q_EMIT saving();
     if (!validate()) return;
-    const bool isNew = currentKey_.contains(QLatin1String("Neu"));
-    const SaveOutcome outcome = savePanel(ctx_, currentTable_, currentKey_, collectBound());
+    const bool isNew = current_.isNew();
+    const SaveOutcome outcome = savePanel(ctx_, current_.table, current_.id, collectBound());
     // A refused or failed save keeps the input on screen and still counts as changed.
     if (outcome.status != SaveStatus::Saved) return;
     dataChanged_ = false;
-    if (isNew) {
-        emptyTextBoxes(true);
-        rebuildTree();
-    }
+    if (isNew) emptyTextBoxes(true);
+    Q_EMIT saved(isNew);
 }
 
-void MasterDataPane::deleteShown()
+void RecordEditor::deleteShown()
 {
-    btnDelete_->setEnabled(false);
-    const int id = currentKey_.toInt();
+    const int id = current_.idOrZero();
     runCommand(ctx_, [&] {
-        const QString refusal = deleteRefusal(ctx_.db, currentTable_, id);
+        const QString refusal = deleteRefusal(ctx_.db, current_.table, id);
         if (!refusal.isEmpty()) {
             ctx_.platform.message(refusal, MsgButtons::Ok, MsgIcon::Information, kDeleteRefusedTitle);
             return;
         }
-        deleteRecord(ctx_, currentTable_, id);
+        deleteRecord(ctx_, current_.table, id);
         dataChanged_ = false;  // the record is gone; nothing left to save
-        rebuildTree();
+        Q_EMIT deleted();
     });
 }
 
-void MasterDataPane::hourUp(int day)
+void RecordEditor::hourUp(int day)
 {
     QLineEdit* box = cls_.hours[day];
     const int value = box->text().toInt();
@@ -288,19 +318,19 @@ void MasterDataPane::hourUp(int day)
             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Daten OK?")) == MsgAnswer::No)
         return;
     showText(box, QString::number(value + 1));
-    edited();
+    changed();
 }
 
-void MasterDataPane::hourDown(int day)
+void RecordEditor::hourDown(int day)
 {
     QLineEdit* box = cls_.hours[day];
     const int value = box->text().toInt();
     if (value < 1) return;
     box->setText(QString::number(value - 1));
-    edited();
+    changed();
 }
 
-void MasterDataPane::copyClassDates()
+void RecordEditor::copyClassDates()
 {
     const auto dates = classDates(ctx_.db, chosenId(pup_.klasse));
     if (!dates) return;
@@ -310,10 +340,11 @@ void MasterDataPane::copyClassDates()
     if (dates->second.isValid() && dates->second > dayZero) pup_.bis->setDate(dates->second);
 }
 
-void MasterDataPane::showPicture(const QString& fileName)
+void RecordEditor::showPicture(const QString& fileName)
 {
     pup_.pictureFile->setText(fileName);
-    const QString path = fileName.trimmed().isEmpty() ? QString() : locateFile(ctx_.folder(QStringLiteral("Bilder")), fileName);
+    const QString path =
+        fileName.trimmed().isEmpty() ? QString() : locateFile(ctx_.folder(QStringLiteral("Bilder")), fileName);
     QImageReader reader(path);
     const QImage image = path.isEmpty() ? QImage() : reader.read();
     if (image.isNull() || pictureFrame_.width() <= 0 || pictureFrame_.height() <= 0) {
@@ -330,18 +361,19 @@ void MasterDataPane::showPicture(const QString& fileName)
     pup_.picture->setPixmap(QPixmap::fromImage(image));
 }
 
-void MasterDataPane::choosePicture()
+void RecordEditor::choosePicture()
 {
     const QString file = ctx_.platform.askOpenFile(
         QStringLiteral("Bild zuordnen"), ctx_.folder(QStringLiteral("Bilder")),
         QStringLiteral("Unterstützte Bilddateien (*.JPG *.BMP *.GIF)|*.JPG;*.BMP;*.GIF"));
     if (file.isEmpty()) return;
     showPicture(fileNameOfPath(file));
-    edited();
+    changed();
 }
 
-void MasterDataPane::openFirmEntry()
+void RecordEditor::openFirmEntry()
 {
+    // FirmNameHandOver: the dialog starts from the typed name and leaves the name it saved.
     ctx_.handOver.firmNameHandOver = pup_.betrieb->currentText();
     {
         frmBetrieb dialog(ctx_, window());
@@ -354,34 +386,57 @@ void MasterDataPane::openFirmEntry()
     dataChanged_ = true;
 }
 
-void MasterDataPane::printIndexCard()
+void RecordEditor::printIndexCard()
 {
     auto& op = ctx_.service<Openers>();
-    ctx_.handOver.karteikartePupilKey = currentKey_;
-    if (op.indexCard) op.indexCard();
+    if (op.indexCard) op.indexCard(current_.isTable(Tables::Schueler) ? current_.idOrZero() : 0);
 }
 
-void MasterDataPane::startClassRegister(const QString& key)
+void RecordEditor::startClassRegister(int classId)
 {
-    bool numeric = false;
-    const int id = key.trimmed().toInt(&numeric);
-    if (!numeric) return;
-    ctx_.handOver.selectedClassId = id;
+    if (classId <= 0) return;
     if (dataChanged_) {
         ctx_.platform.message(QStringLiteral("Bitte zuerst Daten speichern."), MsgButtons::Ok, MsgIcon::Information,
                               kSaveTitle);
         return;
     }
     runCommand(ctx_, [&] {
-        if (classLessonSum(ctx_.db, id) > 0) {
+        if (classLessonSum(ctx_.db, classId) > 0) {
             auto& op = ctx_.service<Openers>();
-            if (op.classRegister) op.classRegister();
+            if (op.classRegister) op.classRegister(classId);
         } else {
             ctx_.platform.message(QStringLiteral("Es kann kein Klassenbuch gezeigt werden, da keine Unterrichtsstunden "
                                                  "für MO bis SA gespeichert wurden."),
                                   MsgButtons::Ok, MsgIcon::Information);
         }
     });
+}
+
+std::optional<print::PupilPanelSnapshot> RecordEditor::pupilPanel() const
+{
+    if (!current_.isTable(Tables::Schueler)) return std::nullopt;
+    print::PupilPanelSnapshot s;
+    s.pupilId = current_.idOrZero();
+    s.name = pup_.name->text();
+    s.firstName = pup_.firstName->text();
+    s.className = pup_.klasse->currentText();
+    s.firmName = pup_.betrieb->currentText();
+    s.occupationName = pup_.beruf->currentText();
+    s.birthday = pup_.birthday->text();
+    s.from = pup_.von->date();
+    s.to = pup_.bis->date();
+    auto text = [this](int i) {
+        const auto it = txt_.find(i);
+        return it == txt_.end() ? QString() : it->second->text();
+    };
+    s.email = text(14);
+    s.mobile = text(15);
+    s.phone = text(16);
+    s.street = text(17);
+    s.postcode = text(18);
+    s.town = text(19);
+    s.pictureFile = pup_.pictureFile->text();
+    return s;
 }
 
 }  // namespace quorvan::masterdata
