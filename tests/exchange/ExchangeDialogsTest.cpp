@@ -280,6 +280,11 @@ private Q_SLOTS:
         QCOMPARE(d.rowConstant(21)->text(), QStringLiteral("Aus der Schulverwaltung übernommen"));
         saveShots(&d, QStringLiteral("import_definition"));
 
+        // The same target or system again keeps what the teacher chose.
+        d.rowSource(4)->setCurrentIndex(0);
+        choose(d.targetList(), 0);
+        choose(d.systemList(), 1);
+        QCOMPARE(d.rowSource(4)->currentIndex(), 0);
         // Another target after the file: the rows are that table's.
         choose(d.targetList(), 1);
         QCOMPARE(d.rowCount(), 9);
@@ -324,6 +329,7 @@ private Q_SLOTS:
         onModal<QProgressDialog>([&](QProgressDialog* p) {
             progressShown = true;
             QCOMPARE(p->maximum(), 1500);
+            saveShot(p, QStringLiteral("import_progress"));
             p->cancel();
         });
         d.saveButton()->click();

@@ -138,6 +138,8 @@ void frmExport::chooseSource(int index)
 
 void frmExport::systemChosen(int index)
 {
+    if (index == systemIndex_) return;  // the rows keep what the teacher chose
+    systemIndex_ = index;
     definition_ = ForeignSystem();
     if (index > 0) {
         const QString name = cmbFremdSystem_->itemText(index);

@@ -78,6 +78,7 @@ private:
     ForeignSystem definition_;
     std::vector<ExportColumn> columns_;
     std::vector<RowControls> rows_;
+    int systemIndex_ = 0;
     bool sourceAsked_ = false;
 
     QComboBox* combo1_ = nullptr;

@@ -129,11 +129,13 @@ void frmImport::targetChosen()
     btnSuchen_->setVisible(true);
     btnSuchen_->setEnabled(true);
     // Rows of another table would write its fields into this one: they follow the target.
-    if (file_) buildRows();
+    if (file_ && mapping_.target() != target()) buildRows();
 }
 
 void frmImport::systemChosen(int index)
 {
+    if (index == systemIndex_) return;  // the rows keep what the teacher chose
+    systemIndex_ = index;
     definition_ = ForeignSystem();
     if (index > 0) {
         const QString name = cmbFremdSystem_->itemText(index);
@@ -168,9 +170,11 @@ void frmImport::chooseFile()
 
 void frmImport::buildRows()
 {
+    // Until the rows stand, nothing is to be imported.
+    btnSave_->setEnabled(false);
+    mapping_ = ImportMapping::build(ctx_.db, target(), file_->headerNames(), definition_);
     rows_.clear();
     beginRows(*frame_);
-    mapping_ = ImportMapping::build(ctx_.db, target(), file_->headerNames(), definition_);
 
     QGridLayout* grid = frame_->grid;
     QWidget* host = frame_->rows;

@@ -84,6 +84,7 @@ private:
     QString path_;
     ImportMapping mapping_;
     std::vector<RowControls> rows_;
+    int systemIndex_ = 0;
     bool imported_ = false;
 
     QComboBox* combo1_ = nullptr;
