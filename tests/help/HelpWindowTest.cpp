@@ -164,7 +164,7 @@ void HelpWindowTest::f1InDialogsOpensTheirTopics()
     OwnedStick owned;
     AppContext ctx(owned.stick.dir(), QStringLiteral("quorvan"), platform);
     ctx.openDatabase();
-    ctx.scrambler.establishDataKey(Scrambler::hashText(kPassword));
+    ctx.scrambler.loadKey();  // the owner's data key, as the program takes it after the password
 
     ctx.handOver.selectedPupilId = owned.pupilId;
     ctx.handOver.presetAbsenceDate = QDate(2024, 3, 14);
