@@ -59,7 +59,7 @@ std::vector<NameEntry> lookUp(AppContext& ctx, const QString& table, const QStri
 std::optional<PrintType> ReportCommand::reportKind(const QString& word)
 {
     if (word.compare(QLatin1String("fehlzeitenauswertung"), Qt::CaseInsensitive) == 0) return PrintType::Fehlzeitendruck;
-    const auto type = printTypeFromText(word);
+    const auto type = print::printTypeFromText(word);
     if (type == PrintType::Fehlzeitendruck || type == PrintType::Fehlzeitenauflistung ||
         type == PrintType::Unterrichtsausfall)
         return type;

@@ -14,6 +14,8 @@
 
 namespace quorvan::exchange {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 const QString kUidDomain = QStringLiteral("@quorvan");

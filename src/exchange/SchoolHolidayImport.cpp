@@ -9,6 +9,8 @@
 
 namespace quorvan::exchange {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 constexpr int kNameWidth = 50;

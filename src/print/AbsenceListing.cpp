@@ -14,6 +14,8 @@
 
 namespace quorvan::print {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 constexpr double kListingPoints = 10.0;

@@ -14,6 +14,8 @@
 
 namespace quorvan::print {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 const QColor kBand(210, 210, 212);

@@ -13,6 +13,8 @@
 
 namespace quorvan::print {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 const QColor kRed(255, 0, 0);

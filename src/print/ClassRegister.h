@@ -50,7 +50,7 @@ int weeklyLessons(const RegisterClass& c);
 struct RegisterPupil {
     int id = 0;
     QString caption;  // "Name, Vorname"
-    std::vector<AbsenceRecord> absences;
+    std::vector<calendar::AbsenceRecord> absences;
 };
 
 // One day column as last drawn on the screen page.
@@ -82,7 +82,7 @@ struct RegisterCell {
 };
 
 // The absence of a record in words, e.g. "15 Minuten zu spät gekommen, entschuldigt: Krankheit".
-QString absenceInWords(const AbsenceRecord& a, const ReasonList& reasons);
+QString absenceInWords(const calendar::AbsenceRecord& a, const calendar::ReasonList& reasons);
 
 // First name and name of the stick's owner (row 0 of t_Passwort, stored as typed);
 // empty when no owner has claimed the stick.
@@ -171,7 +171,7 @@ private:
     AppContext& ctx_;
     int classId_;
     RegisterClass class_;
-    std::vector<EventRecord> events_;
+    std::vector<calendar::EventRecord> events_;
     std::vector<RegisterPupil> pupils_;
     QString owner_;
     QDate startDate_;

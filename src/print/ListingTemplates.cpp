@@ -11,6 +11,8 @@
 
 namespace quorvan::print {
 
+using namespace quorvan::calendar;
+
 namespace {
 
 QString profileName(size_t row, int kind) { return ListingTemplateDefaults::profileName(int(row) + 1, kind + 1); }

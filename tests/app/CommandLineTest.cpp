@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorvan::calendar;
+
 namespace quorvan::test {
 namespace {
 

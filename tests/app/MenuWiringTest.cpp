@@ -12,6 +12,7 @@
 #include "calendar/gui/frmFeierTage.h"
 #include "calendar/gui/frmKalender.h"
 #include "masterdata/gui/MasterDataPane.h"
+#include "masterdata/gui/NavTree.h"
 #include "masterdata/gui/frmSuchAuswahl.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
@@ -27,9 +28,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>

@@ -3,6 +3,7 @@
 // A new stick whose owner is set up, so that width-50 texts are scrambled as in
 // use, with helpers to add rows in their stored form.
 
+#include "calendar/AbsenceRecord.h"
 #include "core/AppContext.h"
 #include "TestStick.h"
 

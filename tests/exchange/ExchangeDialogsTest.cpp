@@ -35,6 +35,7 @@
 
 using namespace quorvan;
 using namespace quorvan::exchange;
+using namespace quorvan::print;
 using quorvan::test::onModal;
 
 namespace {

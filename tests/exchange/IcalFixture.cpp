@@ -6,6 +6,8 @@
 
 namespace quorvan::test {
 
+using namespace quorvan::calendar;
+
 void IcalFixture::addClass(int id, const QString& name)
 {
     ctx().db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name, MO, DI, MI, DO, FR, SA) "

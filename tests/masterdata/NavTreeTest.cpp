@@ -379,7 +379,7 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     rightClick(host.node({kBeruf, QStringLiteral("Koch")}), QString());
     QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("Koch"));
     QVERIFY(host.find<QFrame>("Picture1_3")->isVisible());
-    QCOMPARE(h.evaluationScopeKind, 3);
+    QCOMPARE(pane.currentNode(), (NodeKey{kBeruf, b}));
     // Unsaved changes: Cancel at the question keeps the shown record and opens no menu.
     host.type("txtDaten_1", QStringLiteral("Koch neu"));
     stick.platform.answers = {MsgAnswer::Cancel};

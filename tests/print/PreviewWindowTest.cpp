@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>

@@ -8,6 +8,7 @@
 #include <cmath>
 
 using namespace quorvan::print;
+using namespace quorvan::calendar;
 
 namespace quorvan::test {
 

@@ -32,7 +32,7 @@ public:
     int addPupil(int classId, const QString& name, const QString& firstName);
     // count pupils "Schüler01, Vorname" ... of the class.
     void addPupils(int classId, int count);
-    int addAbsence(const AbsenceRecord& r);
+    int addAbsence(const calendar::AbsenceRecord& r);
     int addEvent(const QString& name, int classId, const QDate& from, const QDate& to, int anfAmount = 0,
                  int endAmount = 0);
 
@@ -43,6 +43,6 @@ public:
 QImage renderReport(print::Report& report, const print::PageSize& page, double zoom, double baseFont = 12.0);
 
 // A4 in twips, as the PDF printer gives it.
-inline constexpr PageSize kA4{11906, 16838};
+inline constexpr print::PageSize kA4{11906, 16838};
 
 }  // namespace quorvan::test

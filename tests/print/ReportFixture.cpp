@@ -3,6 +3,7 @@
 #include "core/DataAccess.h"
 
 using namespace quorvan::print;
+using namespace quorvan::calendar;
 
 namespace quorvan::test {
 

@@ -44,6 +44,6 @@ private:
 std::vector<QImage> renderAllPages(print::Report& report, const print::PageSize& page, double zoom = 1.0, double baseFont = 12.0);
 
 // A4 landscape in twips.
-inline constexpr PageSize kA4Landscape{16838, 11906};
+inline constexpr print::PageSize kA4Landscape{16838, 11906};
 
 }  // namespace quorvan::test

@@ -59,7 +59,7 @@ frmKalenderExport::frmKalenderExport(AppContext& ctx, int classId, QWidget* pare
     // The public holidays are those of the state chosen in the settings.
     QString state;
     guardedCommand(ctx_, [&] {
-        Holidays& holidays = ctx_.service<Holidays>();
+        calendar::Holidays& holidays = ctx_.service<calendar::Holidays>();
         holidays.prepareHolidayYear(current);
         if (holidays.selectedStateId() > 0)
             state = lookupName(ctx_.db, ctx_.scrambler, Tables::Bundesland, holidays.selectedStateId());

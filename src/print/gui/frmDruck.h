@@ -36,9 +36,7 @@ namespace quorvan::print {
 class ClassRegister;
 class DrawTarget;
 
-namespace print {
 class ListingSettingsFrame;
-}
 
 // A cell of the drawn page that screen readers are told of, in pixels of the page.
 struct PageCell {
