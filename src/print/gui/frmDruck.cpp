@@ -393,12 +393,8 @@ void frmDruck::firstActivation()
     baseFontSize_ = picDruck_->font().pointSizeF();
     baseBold_ = picDruck_->font().bold();
     setWindowTitle(printTypeText(type_));
-    try {
-        if (report_) report_->load();
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        report_.reset();
-    }
+    // A database error ends the opening: the command guard shows it and the window closes.
+    if (report_) report_->load();
     if (auto* reg = classRegister()) dtPicker1_->setDate(reg->startDate());
 
     cmbSize_->clear();
