@@ -98,7 +98,9 @@ PupilMailRules LetterCommands::pupilMailRules(int pupilId)
 bool LetterCommands::canMailFirm(int firmId)
 {
     bool can = false;
-    guardedCommand(ctx_, [&] { can = LetterMaker(ctx_).mailAddress(LetterKind::Firm, firmId).contains(QLatin1Char('@')); });
+    guardedCommand(ctx_, [&] {
+        can = LetterMaker(ctx_).mailAddress(LetterKind::Firm, firmId).contains(QLatin1Char('@'));
+    });
     return can;
 }
 
@@ -115,8 +117,9 @@ int LetterCommands::fillTemplateMenu(QMenu* menu, int pupilId)
         QAction* a = menu->addAction(caption);
         a->setData(e.path);
         const QString path = e.path;
-        QObject::connect(a, &QAction::triggered, menu,
-                         [&ctx, parent, pupilId, path] { LetterCommands(ctx, parent).templateLetterToPupil(pupilId, path); });
+        QObject::connect(a, &QAction::triggered, menu, [&ctx, parent, pupilId, path] {
+            LetterCommands(ctx, parent).templateLetterToPupil(pupilId, path);
+        });
     }
     menu->menuAction()->setVisible(!entries.empty());
     return int(entries.size());
