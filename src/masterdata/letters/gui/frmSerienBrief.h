@@ -32,7 +32,7 @@ public:
     explicit frmSerienBrief(AppContext& ctx, QWidget* parent = nullptr);
     ~frmSerienBrief() override;
 
-    static QString helpKeyword() { return QStringLiteral("Serienbrief"); }
+    QString helpKeyword() const { return QStringLiteral("Serienbrief"); }
 
     // The group the letters go to (all pupils until one is chosen).
     const PupilGroup& group() const { return group_; }
