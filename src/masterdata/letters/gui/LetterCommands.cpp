@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
+#include "core/gui/CommandGuard.h"
 #include "masterdata/letters/LetterFiles.h"
-#include "masterdata/letters/gui/GuardedCommand.h"
 #include "masterdata/letters/gui/SearchChoice.h"
 #include "masterdata/letters/gui/frmSerienBrief.h"
 
@@ -17,7 +17,7 @@ LetterCommands::LetterCommands(AppContext& ctx, QWidget* parent) : ctx_(ctx), pa
 bool LetterCommands::showLetter(LetterKind kind, int id, const QString& templatePath)
 {
     LetterOutcome out;
-    if (!guardedCommand(ctx_, [&] { out = LetterMaker(ctx_).makeLetter(kind, id, templatePath); })) return false;
+    if (!runCommand(ctx_, [&] { out = LetterMaker(ctx_).makeLetter(kind, id, templatePath); })) return false;
     if (out.message) ctx_.platform.message(out.message->text, MsgButtons::Ok, out.message->icon, out.message->title);
     if (out.status != LetterOutcome::Status::Written) return false;
     // The associated program shows the letter; the program does not wait for it.
@@ -38,7 +38,7 @@ bool LetterCommands::letterToFirm(int firmId)
 bool LetterCommands::letterToPupilsFirm(int pupilId)
 {
     int firmId = 0;
-    if (!guardedCommand(ctx_, [&] { firmId = LetterMaker(ctx_).firmOfPupil(pupilId); })) return false;
+    if (!runCommand(ctx_, [&] { firmId = LetterMaker(ctx_).firmOfPupil(pupilId); })) return false;
     return letterToFirm(firmId);
 }
 
@@ -50,7 +50,7 @@ bool LetterCommands::templateLetterToPupil(int pupilId, const QString& templateP
 bool LetterCommands::letterToChosenFirm()
 {
     std::optional<int> id;
-    if (!guardedCommand(ctx_, [&] { id = chooseBySearchSelection(ctx_, Tables::Betrieb, parent_); }) || !id)
+    if (!runCommand(ctx_, [&] { id = chooseBySearchSelection(ctx_, Tables::Betrieb, parent_); }) || !id)
         return false;
     return letterToFirm(*id);
 }
@@ -58,7 +58,7 @@ bool LetterCommands::letterToChosenFirm()
 bool LetterCommands::letterToChosenPupil()
 {
     std::optional<int> id;
-    if (!guardedCommand(ctx_, [&] { id = chooseBySearchSelection(ctx_, Tables::Schueler, parent_); }) || !id)
+    if (!runCommand(ctx_, [&] { id = chooseBySearchSelection(ctx_, Tables::Schueler, parent_); }) || !id)
         return false;
     return letterToPupil(*id);
 }
@@ -66,7 +66,7 @@ bool LetterCommands::letterToChosenPupil()
 bool LetterCommands::openMail(LetterKind kind, int id)
 {
     std::optional<QString> link;
-    if (!guardedCommand(ctx_, [&] { link = LetterMaker(ctx_).mailLinkFor(kind, id); }) || !link) return false;
+    if (!runCommand(ctx_, [&] { link = LetterMaker(ctx_).mailLinkFor(kind, id); }) || !link) return false;
     // Nothing is said when no mail program answers.
     ctx_.platform.openDocument(*link);
     return true;
@@ -79,14 +79,14 @@ bool LetterCommands::mailToFirm(int firmId) { return openMail(LetterKind::Firm, 
 bool LetterCommands::mailToPupilsFirm(int pupilId)
 {
     int firmId = 0;
-    if (!guardedCommand(ctx_, [&] { firmId = LetterMaker(ctx_).firmOfPupil(pupilId); })) return false;
+    if (!runCommand(ctx_, [&] { firmId = LetterMaker(ctx_).firmOfPupil(pupilId); })) return false;
     return firmId > 0 && openMail(LetterKind::Firm, firmId);
 }
 
 PupilMailRules LetterCommands::pupilMailRules(int pupilId)
 {
     PupilMailRules rules;
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         const LetterMaker m(ctx_);
         rules.toPupil = m.mailAddress(LetterKind::Pupil, pupilId).contains(QLatin1Char('@'));
         const int firmId = m.firmOfPupil(pupilId);
@@ -98,7 +98,7 @@ PupilMailRules LetterCommands::pupilMailRules(int pupilId)
 bool LetterCommands::canMailFirm(int firmId)
 {
     bool can = false;
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         can = LetterMaker(ctx_).mailAddress(LetterKind::Firm, firmId).contains(QLatin1Char('@'));
     });
     return can;
@@ -109,7 +109,7 @@ int LetterCommands::fillTemplateMenu(QMenu* menu, int pupilId)
     menu->clear();
     menu->menuAction()->setVisible(false);
     const auto entries = LetterMaker(ctx_).templateMenu();
-    AppContext& ctx = ctx_;
+    AppContext* ctx = &ctx_;
     const QPointer<QWidget> parent = parent_;
     for (const TemplateMenuEntry& e : entries) {
         QString caption = e.caption;
@@ -117,8 +117,8 @@ int LetterCommands::fillTemplateMenu(QMenu* menu, int pupilId)
         QAction* a = menu->addAction(caption);
         a->setData(e.path);
         const QString path = e.path;
-        QObject::connect(a, &QAction::triggered, menu, [&ctx, parent, pupilId, path] {
-            LetterCommands(ctx, parent).templateLetterToPupil(pupilId, path);
+        QObject::connect(a, &QAction::triggered, menu, [ctx, parent, pupilId, path] {
+            LetterCommands(*ctx, parent).templateLetterToPupil(pupilId, path);
         });
     }
     menu->menuAction()->setVisible(!entries.empty());
@@ -127,7 +127,7 @@ int LetterCommands::fillTemplateMenu(QMenu* menu, int pupilId)
 
 void openSerialLetters(AppContext& ctx, QWidget* parent)
 {
-    guardedCommand(ctx, [&] {
+    runCommand(ctx, [&] {
         frmSerienBrief dlg(ctx, parent);
         dlg.exec();
     });

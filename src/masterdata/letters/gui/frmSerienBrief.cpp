@@ -1,8 +1,9 @@
 #include "masterdata/letters/gui/frmSerienBrief.h"
 
 #include "core/AppContext.h"
+#include "core/gui/Accessibility.h"
+#include "core/gui/CommandGuard.h"
 #include "core/gui/Gui.h"
-#include "masterdata/letters/gui/GuardedCommand.h"
 #include "masterdata/letters/gui/SearchChoice.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ frmSerienBrief::frmSerienBrief(AppContext& ctx, QWidget* parent)
 
     btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 120);
     btnSuchen_ = toolButton(this, "btnSuchen", QStringLiteral("Serienbriefvorlage auswählen"), 720);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Fenster schliessen"), kWidth - 660);
+    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Fenster schließen"), kWidth - 660);
     btnSuchen_->setDefault(true);
     applyToolButtons(this, QStringLiteral("Save;Ende;Suchen"));
     btnSave_->setEnabled(false);
@@ -124,11 +125,12 @@ frmSerienBrief::frmSerienBrief(AppContext& ctx, QWidget* parent)
     }
     mnuPopUp2_ = new QMenu(QStringLiteral("FeldNamen"), this);
     mnuPopUp2_->setObjectName(QStringLiteral("mnuPopUp2"));
-    guardedCommand(ctx_, [this] { buildFieldMenu(); });
+    runCommand(ctx_, [this] { buildFieldMenu(); });
 
     connect(btnSuchen_, &QPushButton::clicked, this, &frmSerienBrief::chooseTemplate);
     connect(btnSave_, &QPushButton::clicked, this, &frmSerienBrief::makeLetters);
     connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+    applyAccessibility(this);
 }
 
 frmSerienBrief::~frmSerienBrief() = default;
@@ -198,17 +200,19 @@ void frmSerienBrief::rebuildRows()
 
 void frmSerienBrief::chooseTemplate()
 {
-    const QString current = engine_.templatePath();
-    QString folder = current.isEmpty() ? ctx_.folder(QStringLiteral("Vorlagen")) : QFileInfo(current).path();
-    if (!QFileInfo(folder).isDir()) folder = ctx_.appDir();
-    const QString path = ctx_.platform.askOpenFile(QStringLiteral("Serienbriefvorlage auswählen"), folder,
-                                                   QStringLiteral("Alle Dateien|*.*"));
-    if (path.isEmpty()) return;
-    txtFile_->setText(QDir::toNativeSeparators(path));
-    QString error;
-    const bool read = engine_.loadTemplate(path, markers(), &error);
-    rebuildRows();
-    if (!read) ctx_.platform.message(error, MsgButtons::Ok, MsgIcon::Critical, SerialLetters::confirmTitle());
+    runCommand(ctx_, [this] {
+        const QString current = engine_.templatePath();
+        QString folder = current.isEmpty() ? ctx_.folder(QStringLiteral("Vorlagen")) : QFileInfo(current).path();
+        if (!QFileInfo(folder).isDir()) folder = ctx_.appDir();
+        const QString path = ctx_.platform.askOpenFile(QStringLiteral("Serienbriefvorlage auswählen"), folder,
+                                                       QStringLiteral("Alle Dateien|*.*"));
+        if (path.isEmpty()) return;
+        txtFile_->setText(QDir::toNativeSeparators(path));
+        QString error;
+        const bool read = engine_.loadTemplate(path, markers(), &error);
+        rebuildRows();
+        if (!read) ctx_.platform.message(error, MsgButtons::Ok, MsgIcon::Critical, SerialLetters::confirmTitle());
+    });
 }
 
 void frmSerienBrief::chooseGroup(PupilGroup::Kind kind)
@@ -217,7 +221,7 @@ void frmSerienBrief::chooseGroup(PupilGroup::Kind kind)
     group_ = PupilGroup{};
     if (kind == PupilGroup::Kind::All) return;
     // Without a choice the letters go to all pupils.
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         if (const auto id = chooseBySearchSelection(ctx_, PupilGroup::chooserTable(kind), this))
             group_ = PupilGroup{kind, *id};
     });
@@ -226,7 +230,7 @@ void frmSerienBrief::chooseGroup(PupilGroup::Kind kind)
 void frmSerienBrief::makeLetters()
 {
     if (!SerialLetters::canSave(rowValues())) return;
-    guardedCommand(ctx_, [this] {
+    runCommand(ctx_, [this] {
         auto& platform = ctx_.platform;
         const int count = engine_.countPupils(group_);
         if (count == 0) {
