@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -197,6 +199,14 @@ void SerienBriefTest::lettersForAClassFromStartToEnd()
     QCOMPARE(dlg.rowText(4)->text(), QStringLiteral("*Klasse.Name"));
     QCOMPARE(dlg.rowText(5)->text(), QStringLiteral("*Schüler.Name"));
     QVERIFY(save->isEnabled());
+    // Without the mouse: the menu key in a row's box opens that row's field menu.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), dlg.rowText(2)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(dlg.rowText(2), &key);
+    QVERIFY(dlg.fieldMenu()->isVisible());
+    menuEntry(dlg.fieldMenu(), QStringLiteral("Schüler.Vorname"))->trigger();
+    dlg.fieldMenu()->hide();
+    QCOMPARE(dlg.rowText(2)->text(), QStringLiteral("*Schüler.Vorname"));
+    fillRows(dlg, {QStringLiteral("Frau"), QStringLiteral("wird überschrieben")});
 
     // The group: a class, chosen in the search selection.
     QString keyword;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -189,6 +190,8 @@ void frmSerienBrief::rebuildRows()
         r.text->setObjectName(QStringLiteral("Text1_%1").arg(row));
         r.text->setAccessibleName(names[i]);
         r.text->setGeometry(tw(60 + kLabelWidth + 60), y, width - tw(60 + kLabelWidth + 60 + 60), tw(kBoxHeight));
+        r.text->setProperty(kRowProperty, row);
+        r.text->installEventFilter(this);
         connect(r.text, &QLineEdit::textChanged, this, &frmSerienBrief::updateSaveButton);
         r.label->show();
         r.text->show();
@@ -267,6 +270,16 @@ void frmSerienBrief::showGroupMenu(const QPoint& globalPos) { mnuPopUp_->popup(g
 
 bool frmSerienBrief::eventFilter(QObject* watched, QEvent* event)
 {
+    // The menu key (or Shift+F10) in a row's text box opens that row's field menu,
+    // so the fields are reached without the mouse; a right click keeps the box's edit menu.
+    if (event->type() == QEvent::ContextMenu) {
+        auto* ce = static_cast<QContextMenuEvent*>(event);
+        const QVariant row = watched->property(kRowProperty);
+        if (ce->reason() == QContextMenuEvent::Keyboard && row.isValid() && watched->inherits("QLineEdit")) {
+            showFieldMenu(row.toInt(), ce->globalPos());
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
@@ -275,7 +288,7 @@ bool frmSerienBrief::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             const QVariant row = watched->property(kRowProperty);
-            if (row.isValid()) {
+            if (row.isValid() && watched->inherits("QLabel")) {
                 showFieldMenu(row.toInt(), me->globalPosition().toPoint());
                 return true;
             }
