@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "FieldCipher.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -347,7 +349,8 @@ QVariant Recordset::toStorage(const FieldInfo& f, const QVariant& v)
         if (s.isEmpty() && !f.allowZeroLength)
             throw DbError(SQLITE_CONSTRAINT,
                           QStringLiteral("Das Feld '") + f.name + QStringLiteral("' darf keine leere Zeichenfolge sein."));
-        if (f.width > 0 && s.size() > f.width)
+        // An encrypted text is longer than its field; the field's width bounds its plaintext.
+        if (f.width > 0 && s.size() > f.width && !FieldCipher::fitsWidth(s, f.width))
             throw DbError(SQLITE_TOOBIG, QStringLiteral("Das Feld ist zu klein für die Datenmenge: ") + f.name);
         return QVariant(s);
     }

@@ -3,8 +3,14 @@
 // Stored-text scrambling of width-50 text fields, the password hash and the
 // character check. The alphabet, steps and start positions below are fixed for
 // all time: every stored database depends on them.
+//
+// An encrypted stick keeps the same fields, and more, encrypted under a random
+// data key instead (FieldCipher): ScrambleText and UnscrambleField stay the one
+// way in and out, so every call site and every lookup by stored name works on
+// both kinds of stick.
 
 #include "Database.h"
+#include "FieldCipher.h"
 
 #include <QSet>
 #include <QString>
@@ -47,6 +53,9 @@ public:
     // The built-in key text: the key record is scrambled under the key derived
     // from it, and its hash marks a stick without owner. Part of the file format.
     static constexpr const char* kBuiltInKeyText = "QRV";
+    // The key record's text on a stick whose texts are encrypted (scrambled under
+    // the built-in key, as every key record). Part of the file format.
+    static constexpr const char* kEncryptedKeyText = "XCHACHA20POLY1305";
 
     explicit Scrambler(Database& db);
 
@@ -57,18 +66,24 @@ public:
     // The text without leading and trailing blanks (spaces only: a tab is a character).
     static QString trimBlanks(const QString& text);
 
-    // The 50-character stored form; throws InvalidCharacter.
+    // The stored form of a width-50 text: 50 scrambled characters, or on an
+    // encrypted stick the encrypted text (FieldCipher). Throws InvalidCharacter;
+    // on an encrypted stick without its data key DbError.
     QString scramble(const QString& text);
     // Plain text of a stored width-50 value. A character outside the alphabet is
-    // reported once (see setReporter) and the value read as far as it goes.
+    // reported once (see setReporter) and the value read as far as it goes. An
+    // encrypted value that does not open (changed, or no data key) is reported
+    // once and reads as kUnreadable characters, never as other text.
     QString unscramble(const QString& stored);
     // UnscrambleField: plain value of a field of the current row; Null as "".
+    // Protected free texts of an encrypted stick are decrypted as well.
     QVariant unscrambleField(const FieldInfo& f, const QVariant& value);
     QString fieldText(const Recordset& rs, const QString& field);
     QString fieldText(const Recordset& rs, int field);
 
     void loadKey();
-    void clearKey() { offsetA_ = 0; offsetB_ = 0; }
+    // Forgets the key: the offsets, whether the stick is encrypted, and the data key.
+    void clearKey();
     bool keyLoaded() const { return offsetA_ != 0; }
     std::pair<int, int> offsets() const { return {offsetA_, offsetB_}; }
 
@@ -81,6 +96,41 @@ public:
     // holds them; for tools and tests.
     void establishDataKey(std::pair<int, int> offsets);
 
+    // ---- Encrypted sticks
+    // True when the stick's texts are encrypted (read from its key record).
+    bool encrypted();
+    // The data key, unwrapped at the login (or new for a stick being encrypted).
+    void setDataKey(const QByteArray& key);
+    bool hasDataKey() const { return cipher_.hasKey(); }
+    QByteArray dataKey() const { return cipher_.key(); }
+
+    // Free-text fields that hold personal data: remarks, absence and calendar
+    // texts, web addresses, the firm's trainer and the postcodes. An encrypted
+    // stick encrypts them too; a scrambled stick keeps them plain, as ever.
+    static bool isProtectedFreeText(const QString& table, const QString& field);
+    static bool isProtectedFreeText(const FieldInfo& f);
+    // What a writer stores for a text: ScrambleText for a width-50 field, the
+    // encrypted text for a protected free text on an encrypted stick (not for the
+    // empty text and the "-" of an empty field), the text itself otherwise. A
+    // text longer than its field raises the field's DbError.
+    QString storedText(const FieldInfo& f, const QString& text);
+    void setText(Recordset& rs, int field, const QString& text);
+    void setText(Recordset& rs, const QString& field, const QString& text);
+
+    // Encrypts every stored text of the data tables under the key, within the
+    // caller's transaction: width-50 texts (unscrambled first when the stick has
+    // a key record, plain on a new stick) and protected free texts; then marks
+    // the key record. Progress is told of rows done and may ask to stop (false):
+    // then false returns and the caller rolls back. A value that cannot be read
+    // stops with a DbError naming it; nothing is turned into other data.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    bool encryptStoredTexts(const QByteArray& key, const Progress& progress = {});
+
+    // Shown for a stored text that cannot be read.
+    static constexpr char16_t kUnreadable = 0xFFFD;
+    static QString unreadableMessage();
+    static QString lockedMessage();
+
     // Receives the message for a stored value holding a character outside the alphabet.
     void setReporter(std::function<void(const QString&)> reporter) { reporter_ = std::move(reporter); }
 
@@ -89,10 +139,20 @@ public:
 
 private:
     void useBuiltInKey();
+    QString writeScrambled(const QString& text) const;
+    QString readScrambled(const QString& stored);
+    QString sealName(const QString& text) const;
+    QString openName(const QString& stored);
+    QString openFree(const QString& stored);
+    QString unreadable(const QString& stored, const QString& message);
+    void requireDataKey() const;
 
     Database& db_;
     int offsetA_ = 0;
     int offsetB_ = 0;
+    bool keyRecord_ = false;  // the stick has a key record (its texts are not new)
+    bool encrypted_ = false;
+    FieldCipher cipher_;
     std::function<void(const QString&)> reporter_;
     QSet<QString> reported_;
 };
