@@ -128,6 +128,12 @@ QString PasswordLock::changeInstructionText()
                           "hilft Ihnen einer Ihrer Wiederherstellungscodes.");
 }
 
+QString PasswordLock::recoveryInstructionText()
+{
+    return QStringLiteral("Der Wiederherstellungscode wurde angenommen. Geben Sie jetzt Ihr neues Passwort 2 mal ein. "
+                          "Bitte gut merken. Danach erhalten Sie zehn neue Wiederherstellungscodes.");
+}
+
 QString PasswordLock::refusalText() const
 {
     const QString codesOnly =

@@ -65,6 +65,8 @@ public:
     // The instruction for the state determined at load.
     QString instructionText() const;
     static QString changeInstructionText();
+    // After a recovery code opened an encrypted stick.
+    static QString recoveryInstructionText();
     // After a refused entry (the failure counted): the entry was wrong, the
     // program ends, and how many attempts remain.
     QString refusalText() const;
