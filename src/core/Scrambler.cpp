@@ -220,16 +220,18 @@ QString Scrambler::scramble(const QString& text)
     return writeScrambled(text);
 }
 
-QString Scrambler::writeScrambled(const QString& text) const
+QString Scrambler::scrambleUnder(std::pair<int, int> offsets, const QString& text)
 {
+    if (offsets.first < 1 || offsets.first > kFieldWidth || offsets.second < 1 || offsets.second > kFieldWidth)
+        throw std::invalid_argument("key offsets out of range");
     QString s = QString(text.left(kFieldWidth) + QString(kFieldWidth, QLatin1Char(' '))).left(kFieldWidth);
     s.replace(QLatin1Char('\''), QLatin1Char('"'));
     const QString& abc = alphabet();
     const int n = int(abc.size());
     const auto& table = positions();
     QString out(kFieldWidth, QLatin1Char(' '));
-    int r = offsetA_;
-    int w = offsetB_;
+    int r = offsets.first;
+    int w = offsets.second;
     for (int i = 1; i <= kFieldWidth; ++i) {
         const QChar c = s[r - 1];
         int p = table.of(c);

@@ -63,6 +63,8 @@ public:
     // HashText: blanks (spaces) around the text do not count; other white space does.
     static QString hashText(const QString& text);
     static std::pair<int, int> deriveKeyOffsets(const QString& text);
+    // ScrambleText under the given offsets (each 1 to 50), whatever the stick's key.
+    static QString scrambleUnder(std::pair<int, int> offsets, const QString& text);
     // The text without leading and trailing blanks (spaces only: a tab is a character).
     static QString trimBlanks(const QString& text);
 
@@ -139,7 +141,7 @@ public:
 
 private:
     void useBuiltInKey();
-    QString writeScrambled(const QString& text) const;
+    QString writeScrambled(const QString& text) const { return scrambleUnder({offsetA_, offsetB_}, text); }
     QString readScrambled(const QString& stored);
     QString sealName(const QString& text) const;
     QString openName(const QString& stored);

@@ -46,6 +46,15 @@ QString OwnerIdentity::sheetLine() const
 
 PasswordLock::PasswordLock(AppContext& ctx) : ctx_(ctx) {}
 
+bool PasswordLock::isOwnerPassword(Database& db, const QString& password)
+{
+    Recordset rs(db, rowZeroSql());
+    if (rs.empty()) return false;
+    const QString stored = rs.text(QStringLiteral("Passwort"));
+    if (KeyWrap::isPasswordWrap(stored)) return KeyWrap::unwrapWithPassword(stored, password).has_value();
+    return !isMarker(stored) && matchesStored(stored, password);
+}
+
 OwnerIdentity PasswordLock::readOwner(Database& db)
 {
     OwnerIdentity o;

@@ -113,6 +113,10 @@ public:
     // stick with an owner it counts as a wrong password.
     ServiceCode handleServiceCode(const QString& text);
 
+    // True when the text is the owner's password of row 0 (whatever the form it
+    // is kept in); no failure is counted.
+    static bool isOwnerPassword(Database& db, const QString& password);
+
     // Reads the owner's fields of row 0 (empty when the row is missing).
     static OwnerIdentity readOwner(Database& db);
 
