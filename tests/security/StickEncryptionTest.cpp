@@ -220,6 +220,36 @@ TEST(StickEncryption, ScrambledStickIsEncryptedAndItsFileHoldsNoNameOrRemarkInAn
     }
 }
 
+TEST(StickEncryption, NewStickHoldsNoNameOrRemarkInAnyForm)
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    ASSERT_TRUE(completeFirstPassword(
+        c, kPassword, true,
+        [&] { saveOwner(c, OwnerIdentity{QStringLiteral("W"), QStringLiteral("Muster"), QStringLiteral("Anna"),
+                                         QStringLiteral("BK Nord"), QStringLiteral("Weg 1"), QStringLiteral("12345"),
+                                         QStringLiteral("Stadt")}); },
+        [](const RecoveryCodeSheet&) {}));
+    for (const Pupil& p : kPupils) savePupil(c, p);
+    savePupil(c, kDeleted);
+    deletePupil(c, kDeleted.id);
+    c.undo.undoLast();  // the deleted one back from its undo entry
+    c.closeDatabase();
+    const QByteArray file = bytesOf(stick.path(QStringLiteral("IAS.XLS")));
+    for (const Pupil& p : {kPupils[0], kPupils[1], kPupils[2], kDeleted})
+        for (const QString& secret : secretsOf(p))
+            EXPECT_EQ(formsFound(file, secret), QStringList()) << secret.toStdString();
+    // The finder's message needs the owner's name and address without the password.
+    EXPECT_FALSE(formsFound(file, QStringLiteral("Muster")).isEmpty());
+    AppContext& next = stick.reopen();
+    PasswordLock lock(next);
+    lock.determineState();
+    ASSERT_EQ(lock.checkPassword(kPassword), PasswordLock::Check::Accepted);
+    EXPECT_EQ(pupilListName(next.db, next.scrambler, kDeleted.id), QStringLiteral("Verschwiegen, Hildegard"));
+    Recordset rs(next.db, selectByIdSql(Tables::Schueler) + QString::number(kDeleted.id));
+    EXPECT_EQ(next.scrambler.fieldText(rs, QStringLiteral("Bemerkung")), kDeleted.remark);
+}
+
 TEST(StickEncryption, StoppedOrFailedCommandLeavesTheFileAsItWas)
 {
     TestStick stick;
