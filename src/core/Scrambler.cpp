@@ -77,7 +77,15 @@ QString InvalidCharacter::message() const
            QString::number(code_);
 }
 
-Scrambler::Scrambler(Database& db) : db_(db) {}
+Scrambler::Scrambler(Database& db) : db_(db)
+{
+    if (!db_.textCipher()) db_.setTextCipher(this);
+}
+
+Scrambler::~Scrambler()
+{
+    if (db_.textCipher() == this) db_.setTextCipher(nullptr);
+}
 
 const QString& Scrambler::alphabet() { return buildAlphabet(); }
 
@@ -374,19 +382,34 @@ bool isEmptyPlaceholder(const QString& text) { return text.isEmpty() || text == 
 
 }  // namespace
 
-QString Scrambler::storedText(const FieldInfo& f, const QString& text)
+QString Scrambler::openText(const QString& stored)
 {
-    if (f.isWidth50Text() && !isPlainTable(f.table)) return scramble(text);
-    if (!f.isText() || !isProtectedFreeText(f) || isEmptyPlaceholder(text) || !encrypted()) return text;
+    if (FieldCipher::kindOf(stored) == FieldCipher::Kind::Free && encrypted()) return openFree(stored);
+    return stored;
+}
+
+QString Scrambler::sealText(const FieldInfo& f, const QString& text)
+{
+    if (isEmptyPlaceholder(text) || !encrypted()) return text;
+    // A stored form handed back (the undo log's row image) is written as it is.
+    if (FieldCipher::kindOf(text) == FieldCipher::Kind::Free && cipher_.open(FieldCipher::Kind::Free, text)) return text;
     if (f.width > 0 && text.size() > f.width)
         throw DbError(18, QStringLiteral("Das Feld ist zu klein für die Datenmenge: ") + f.name);  // 18: too big
     requireDataKey();
     return cipher_.seal(FieldCipher::Kind::Free, text.toUtf8());
 }
 
+QString Scrambler::storedText(const FieldInfo& f, const QString& text)
+{
+    if (f.isWidth50Text() && !isPlainTable(f.table)) return scramble(text);
+    if (sealsField(f)) return sealText(f, text);
+    return text;
+}
+
 void Scrambler::setText(Recordset& rs, int field, const QString& text)
 {
-    rs.setValue(field, storedText(rs.fieldInfo(field), text));
+    const FieldInfo& f = rs.fieldInfo(field);
+    rs.setValue(field, f.isWidth50Text() && !isPlainTable(f.table) ? scramble(text) : text);
 }
 
 void Scrambler::setText(Recordset& rs, const QString& field, const QString& text)

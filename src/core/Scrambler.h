@@ -40,7 +40,7 @@ private:
 // The single-byte (ANSI) code of a character, -1 when the code page lacks it.
 int ansiCode(QChar c);
 
-class Scrambler {
+class Scrambler : public TextCipher {
 public:
     static constexpr int kFieldWidth = 50;
     static constexpr int kReadStep = 7;
@@ -57,7 +57,11 @@ public:
     // the built-in key, as every key record). Part of the file format.
     static constexpr const char* kEncryptedKeyText = "XCHACHA20POLY1305";
 
+    // The first scrambler over a connection is its TextCipher while it lives.
     explicit Scrambler(Database& db);
+    ~Scrambler() override;
+    Scrambler(const Scrambler&) = delete;
+    Scrambler& operator=(const Scrambler&) = delete;
 
     static const QString& alphabet();  // 114 characters, positions counted from 1
     // HashText: blanks (spaces) around the text do not count; other white space does.
@@ -111,11 +115,17 @@ public:
     // stick encrypts them too; a scrambled stick keeps them plain, as ever.
     static bool isProtectedFreeText(const QString& table, const QString& field);
     static bool isProtectedFreeText(const FieldInfo& f);
-    // What a writer stores for a text: ScrambleText for a width-50 field, the
-    // encrypted text for a protected free text on an encrypted stick (not for the
-    // empty text and the "-" of an empty field), the text itself otherwise. A
-    // text longer than its field raises the field's DbError.
+    // Recordsets read and write the protected free texts through these: the
+    // program sees plain text, the file keeps the encrypted text on an encrypted
+    // stick (not for the empty text and the "-" of an empty field).
+    bool sealsField(const FieldInfo& f) const override { return f.isText() && isProtectedFreeText(f); }
+    QString openText(const QString& stored) override;
+    // A text longer than its field raises the field's DbError.
+    QString sealText(const FieldInfo& f, const QString& text) override;
+    // What a writer of raw SQL stores for a text: ScrambleText for a width-50
+    // field, sealText for a protected free text, the text itself otherwise.
     QString storedText(const FieldInfo& f, const QString& text);
+    // Sets a field of a recordset from its plain text (width-50 texts scrambled).
     void setText(Recordset& rs, int field, const QString& text);
     void setText(Recordset& rs, const QString& field, const QString& text);
 

@@ -181,7 +181,9 @@ TEST(EncryptedStick, LookupsByStoredNameFindRecordsAndSavesFitTheirFields)
     EXPECT_EQ(again.scrambler.fieldText(found, QStringLiteral("PLZ")), QStringLiteral("50667"));
     EXPECT_EQ(again.scrambler.fieldText(found, QStringLiteral("Bemerkung")), QString(255, QChar(0x20AC)));
     EXPECT_EQ(found.text(QStringLiteral("Internet")), QStringLiteral("-")) << "an empty field's dash stays as it is";
-    EXPECT_TRUE(found.text(QStringLiteral("PLZ")).startsWith(QStringLiteral("~2")));
+    EXPECT_EQ(found.text(QStringLiteral("PLZ")), QStringLiteral("50667")) << "recordsets give the plain text";
+    EXPECT_TRUE(rawText(again, QStringLiteral("SELECT PLZ FROM t_Schüler WHERE ID = 1")).startsWith(QStringLiteral("~2")));
+    EXPECT_TRUE(found.storedValue(found.fieldIndex(QStringLiteral("PLZ"))).toString().startsWith(QStringLiteral("~2")));
     EXPECT_EQ(pupilListName(again.db, again.scrambler, 2), QStringLiteral("Yilmaz, Can"));
     // A text longer than its field is refused as before.
     Recordset rs(again.db, selectByIdSql(Tables::Schueler) + QStringLiteral("1"));
@@ -308,4 +310,50 @@ TEST(EncryptedStick, ScrambledSticksKeepTheirFreeTextsPlain)
     EXPECT_EQ(c.scrambler.storedText(remark, QStringLiteral("~2 Stunden")), QStringLiteral("~2 Stunden"));
     EXPECT_EQ(c.scrambler.unscrambleField(remark, QStringLiteral("~2 Stunden")), QStringLiteral("~2 Stunden"));
     EXPECT_EQ(c.scrambler.storedText(name, QStringLiteral("Meier")).size(), 50);
+}
+
+TEST(EncryptedStick, FreeTextsStayEncryptedInTheFileAndTheUndoLog)
+{
+    EncryptedStick e;
+    AppContext& c = e.ctx();
+    const auto save = [&](int id, const QString& remark) {
+        Database::Transaction tx(c.db);
+        Recordset rs(c.db, selectByIdSql(Tables::Schueler) + QString::number(id));
+        ASSERT_TRUE(c.undo.beginSave(rs));
+        c.scrambler.setText(rs, QStringLiteral("Name"), QStringLiteral("Krüger"));
+        rs.setValue(QStringLiteral("Bemerkung"), remark);  // as the record panels write it: plain
+        rs.update();
+        tx.commit();
+    };
+    save(1, QStringLiteral("Psychotherapie-Termin"));
+    save(1, QStringLiteral("Nachteilsausgleich"));
+    const QString remarkSql = QStringLiteral("SELECT Bemerkung FROM t_Schüler WHERE ID = 1");
+    EXPECT_TRUE(rawText(c, remarkSql).startsWith(QStringLiteral("~2")));
+    QString log;
+    {
+        Statement st = c.db.prepare(QStringLiteral("SELECT Text FROM t_LOG ORDER BY ID, LFD"));
+        while (st.step()) log += st.columnText(0);
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("Psychotherapie"))) << "the logged row image keeps the stored form";
+    EXPECT_TRUE(log.contains(QStringLiteral("~2")));
+    c.undo.undoLast();
+    Recordset back(c.db, selectByIdSql(Tables::Schueler) + QStringLiteral("1"));
+    EXPECT_EQ(back.text(QStringLiteral("Bemerkung")), QStringLiteral("Psychotherapie-Termin"));
+
+    // A changed stored text reads as the mark; saved unedited, it keeps its stored form.
+    QString changed = rawText(c, remarkSql);
+    changed[30] = changed[30] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+    c.db.executeRaw(QStringLiteral("UPDATE t_Schüler SET Bemerkung = ? WHERE ID = 1"), {changed});
+    AppContext& again = e.nextRun();
+    {
+        Recordset rs(again.db, selectByIdSql(Tables::Schueler) + QStringLiteral("1"));
+        const QString shown = rs.text(QStringLiteral("Bemerkung"));
+        EXPECT_EQ(shown, QString(QChar(Scrambler::kUnreadable)));
+        rs.edit();
+        again.scrambler.setText(rs, QStringLiteral("Vorname"), QStringLiteral("Lena"));
+        rs.setValue(QStringLiteral("Bemerkung"), shown);
+        rs.update();
+    }
+    EXPECT_EQ(rawText(again, remarkSql), changed) << "never turned into other data";
+    EXPECT_EQ(e.reported, QStringList{Scrambler::unreadableMessage()});
 }
