@@ -6,6 +6,7 @@
 #include "MasterDataPane.h"
 #include "Openers.h"
 #include "Security.h"
+#include "StickEncryption.h"
 #include "StickSetup.h"
 #include "SupportContact.h"
 #include "ToolIcons.h"
@@ -234,8 +235,21 @@ bool frmStart::load()
     setWindowTitle(kProductName + QStringLiteral("  ") + versionText());  // 11
     pane_->capturePictureFrame();
     pane_->rebuildTree();
+    addEncryptionEntry();
     loaded_ = true;
     return true;
+}
+
+void frmStart::addEncryptionEntry()
+{
+    if (!StickEncryption::offered(ctx_)) return;
+    auto* a = mnuEinstellungen_->addAction(QStringLiteral("Daten verschlüsseln…"));
+    a->setObjectName(QStringLiteral("mnuVerschluesseln"));
+    connect(a, &QAction::triggered, this, [this, a] {
+        if (!encryptStickData(ctx_, this)) return;
+        a->setVisible(false);
+        pane_->rebuildTree();
+    });
 }
 
 void frmStart::onUndo()
