@@ -4,6 +4,7 @@
 #include "StickEncryption.h"
 
 #include "DataAccess.h"
+#include "DataBackup.h"
 #include "FieldCipher.h"
 #include "KeyWrap.h"
 #include "PasswordLock.h"
@@ -248,6 +249,39 @@ TEST(StickEncryption, NewStickHoldsNoNameOrRemarkInAnyForm)
     EXPECT_EQ(pupilListName(next.db, next.scrambler, kDeleted.id), QStringLiteral("Verschwiegen, Hildegard"));
     Recordset rs(next.db, selectByIdSql(Tables::Schueler) + QString::number(kDeleted.id));
     EXPECT_EQ(next.scrambler.fieldText(rs, QStringLiteral("Bemerkung")), kDeleted.remark);
+}
+
+TEST(StickEncryption, RestoredEncryptedBackupAsksForItsOwnPassword)
+{
+    TestStick stick;
+    AppContext& c = *stick.ctx;
+    test::establishEncryptedOwner(c, kPassword);
+    savePupil(c, kPupils[0]);
+    const QString backup = stick.path(QStringLiteral("IAS20240315.DAS"));
+    stick.platform.fileAnswers.push_back(backup);
+    ASSERT_TRUE(backupDatabase(c));
+    EXPECT_TRUE(formsFound(bytesOf(backup), kPupils[0].remark).isEmpty()) << "the backup is the encrypted file";
+
+    // Later the password changes and the pupil is renamed; then the backup comes back.
+    PasswordLock lock(c);
+    lock.determineState();
+    ASSERT_TRUE(lock.storeNewPassword(QStringLiteral("Neu2")));
+    savePupil(c, Pupil{1, QStringLiteral("Umbenannt"), QStringLiteral("Lena"), QString(), QString()});
+    stick.platform.fileAnswers.push_back(backup);
+    ASSERT_TRUE(restoreDatabase(c));
+    EXPECT_TRUE(stick.platform.endRequested());
+
+    // The next start: the backup's own password opens it, today's does not.
+    for (const QString& typed : {QStringLiteral("Neu2"), kPassword}) {
+        AppContext& next = stick.reopen();
+        PasswordLock l(next);
+        l.determineState();
+        const bool opens = typed == kPassword;
+        EXPECT_EQ(l.checkPassword(typed), opens ? PasswordLock::Check::Accepted : PasswordLock::Check::Refused);
+        if (opens) {
+            EXPECT_EQ(pupilListName(next.db, next.scrambler, 1), QStringLiteral("Krüger, Lena"));
+        }
+    }
 }
 
 TEST(StickEncryption, StoppedOrFailedCommandLeavesTheFileAsItWas)
