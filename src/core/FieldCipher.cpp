@@ -14,7 +14,7 @@ namespace {
 constexpr char kMarker = '~';
 constexpr char kNameMark = '1';
 constexpr char kFreeMark = '2';
-constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL_NO_PADDING;
+constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // Subkeys of the data key: one for the synthetic nonces, one for the cipher.
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "QrvTexte";
 
@@ -29,6 +29,71 @@ char markOf(FieldCipher::Kind kind) { return kind == FieldCipher::Kind::Name ? k
 int paddedLength(int plainBytes) { return (plainBytes / FieldCipher::kFreeBlock + 1) * FieldCipher::kFreeBlock; }
 
 int base64Length(int binBytes) { return (binBytes * 4 + 2) / 3; }
+
+// Base64 without padding. The stored values are no secrets: a table does it
+// faster than a constant-time coder, and every field read and write passes here.
+void toBase64(const unsigned char* in, int n, char* out)
+{
+    int i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        *out++ = kBase64Chars[v >> 18];
+        *out++ = kBase64Chars[(v >> 12) & 63];
+        *out++ = kBase64Chars[(v >> 6) & 63];
+        *out++ = kBase64Chars[v & 63];
+    }
+    if (n - i == 1) {
+        const unsigned v = unsigned(in[i]) << 16;
+        *out++ = kBase64Chars[v >> 18];
+        *out++ = kBase64Chars[(v >> 12) & 63];
+    } else if (n - i == 2) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8;
+        *out++ = kBase64Chars[v >> 18];
+        *out++ = kBase64Chars[(v >> 12) & 63];
+        *out++ = kBase64Chars[(v >> 6) & 63];
+    }
+}
+
+struct Base64Table {
+    std::array<signed char, 128> value{};
+    Base64Table()
+    {
+        value.fill(-1);
+        for (int i = 0; i < 64; ++i) value[size_t(kBase64Chars[i])] = static_cast<signed char>(i);
+    }
+};
+
+// The bytes of a Base64 text without padding (as toBase64 writes it); -1 when it is none.
+int fromBase64(QStringView text, unsigned char* out)
+{
+    static const Base64Table table;
+    const qsizetype n = text.size();
+    if (n % 4 == 1) return -1;
+    const auto digit = [&](qsizetype i) {
+        const char16_t c = text[i].unicode();
+        return c < 128 ? int(table.value[c]) : -1;
+    };
+    int written = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const int a = digit(i), b = digit(i + 1), c = digit(i + 2), d = digit(i + 3);
+        if ((a | b | c | d) < 0) return -1;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
+        out[written++] = static_cast<unsigned char>(v >> 16);
+        out[written++] = static_cast<unsigned char>(v >> 8);
+        out[written++] = static_cast<unsigned char>(v);
+    }
+    if (n - i >= 2) {
+        const int a = digit(i), b = digit(i + 1), c = n - i == 3 ? digit(i + 2) : 0;
+        if ((a | b | c) < 0) return -1;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
+        out[written++] = static_cast<unsigned char>(v >> 16);
+        if (n - i == 3) out[written++] = static_cast<unsigned char>(v >> 8);
+        // Only the form toBase64 writes: the bits past the last byte are zero.
+        if ((v & (n - i == 3 ? 0xFFu : 0xFFFFu)) != 0) return -1;
+    }
+    return written;
+}
 
 }  // namespace
 
@@ -47,6 +112,7 @@ void FieldCipher::setKey(const QByteArray& key)
     if (key.size() != kKeyBytes) throw std::invalid_argument("data key of wrong length");
     ensureSodium();
     std::memcpy(key_.data(), key.constData(), size_t(kKeyBytes));
+    static_assert(crypto_shorthash_siphashx24_KEYBYTES == 16 && crypto_shorthash_siphashx24_BYTES == kNonceBytes);
     crypto_kdf_derive_from_key(nonceKey_.data(), nonceKey_.size(), 1, kKdfContext, key_.data());
     crypto_kdf_derive_from_key(textKey_.data(), textKey_.size(), 2, kKdfContext, key_.data());
     hasKey_ = true;
@@ -99,51 +165,45 @@ QString FieldCipher::seal(Kind kind, const QByteArray& plain) const
     // message for the nonce: the kind, then the padded plaintext
     QVarLengthArray<unsigned char, 128> msg(1 + padded);
     msg[0] = static_cast<unsigned char>(markOf(kind));
-    std::memcpy(msg.data() + 1, plain.constData(), size_t(plain.size()));
+    if (!plain.isEmpty()) std::memcpy(msg.data() + 1, plain.constData(), size_t(plain.size()));
     if (kind == Kind::Free) {
         msg[1 + plain.size()] = 0x80;
         std::memset(msg.data() + 2 + plain.size(), 0, size_t(padded - plain.size() - 1));
     }
     const int binBytes = kNonceBytes + padded + kTagBytes;
     QVarLengthArray<unsigned char, 128> bin(binBytes);
-    crypto_generichash(bin.data(), kNonceBytes, msg.data(), size_t(msg.size()), nonceKey_.data(), nonceKey_.size());
+    crypto_shorthash_siphashx24(bin.data(), msg.data(), size_t(msg.size()), nonceKey_.data());
+    unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
+    std::memcpy(nonce, bin.data(), size_t(kNonceBytes));
     const unsigned char ad[2] = {static_cast<unsigned char>(kMarker), static_cast<unsigned char>(markOf(kind))};
     unsigned long long cipherBytes = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(bin.data() + kNonceBytes, &cipherBytes, msg.data() + 1, size_t(padded),
-                                               ad, sizeof ad, nullptr, bin.data(), textKey_.data());
+                                               ad, sizeof ad, nullptr, nonce, textKey_.data());
     sodium_memzero(msg.data(), size_t(msg.size()));
     const int textLength = 2 + base64Length(binBytes);
-    QVarLengthArray<char, 192> text(textLength + 1);
+    QVarLengthArray<char, 192> text(textLength);
     text[0] = kMarker;
     text[1] = markOf(kind);
-    sodium_bin2base64(text.data() + 2, size_t(textLength - 1), bin.data(), size_t(binBytes), kBase64);
+    toBase64(bin.data(), binBytes, text.data() + 2);
     return QString::fromLatin1(text.data(), textLength);
 }
 
 std::optional<QByteArray> FieldCipher::open(Kind kind, QStringView stored) const
 {
     if (!hasKey_ || kindOf(stored) != kind) return std::nullopt;
-    const qsizetype textLength = stored.size() - 2;
     if (kind == Kind::Name && stored.size() != kNameStoredLength) return std::nullopt;
-    if (textLength > 4096) return std::nullopt;
-    QVarLengthArray<char, 192> text(textLength);
-    for (qsizetype i = 0; i < textLength; ++i) {
-        const char16_t c = stored[i + 2].unicode();
-        if (c > 127) return std::nullopt;
-        text[i] = char(c);
-    }
-    QVarLengthArray<unsigned char, 128> bin(textLength);
-    size_t binBytes = 0;
-    if (sodium_base642bin(bin.data(), size_t(bin.size()), text.data(), size_t(textLength), nullptr, &binBytes, nullptr,
-                          kBase64) != 0)
-        return std::nullopt;
-    if (binBytes < size_t(kNonceBytes + kTagBytes + (kind == Kind::Name ? kNameBytes : kFreeBlock))) return std::nullopt;
+    if (stored.size() > 4096) return std::nullopt;
+    QVarLengthArray<unsigned char, 128> bin(stored.size());
+    const int binBytes = fromBase64(stored.mid(2), bin.data());
+    if (binBytes < kNonceBytes + kTagBytes + (kind == Kind::Name ? kNameBytes : kFreeBlock)) return std::nullopt;
+    unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
+    std::memcpy(nonce, bin.data(), size_t(kNonceBytes));
     const unsigned char ad[2] = {static_cast<unsigned char>(kMarker), static_cast<unsigned char>(markOf(kind))};
-    QByteArray plain(int(binBytes - kNonceBytes - kTagBytes), '\0');
+    QByteArray plain(binBytes - kNonceBytes - kTagBytes, '\0');
     unsigned long long plainBytes = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainBytes, nullptr,
-                                                   bin.data() + kNonceBytes, binBytes - kNonceBytes, ad, sizeof ad,
-                                                   bin.data(), textKey_.data()) != 0)
+                                                   bin.data() + kNonceBytes, size_t(binBytes - kNonceBytes), ad, sizeof ad,
+                                                   nonce, textKey_.data()) != 0)
         return std::nullopt;
     if (kind == Kind::Free) {
         // Undo the padding: the last 0x80 before the trailing zeros.

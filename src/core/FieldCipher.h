@@ -1,14 +1,16 @@
 #pragma once
 
 // Encryption of stored texts under the stick's data key (XChaCha20-Poly1305,
-// libsodium). The nonce of a value is a keyed BLAKE2b hash of its padded
-// plaintext (a synthetic nonce), so one text under one key always gives the
+// libsodium). The nonce of a value is a keyed hash of its padded plaintext
+// (SipHash-2-4 with 128 bits of output: a synthetic nonce, completed to the
+// cipher's 24 bytes with zeros), so one text under one key always gives the
 // same stored value: the program finds records by their stored name. What an
 // encrypted stick reveals of its texts is therefore which stored values are
 // equal (and, for free texts, their length in steps of kFreeBlock bytes).
 //
 // Stored form: a marker of two characters ("~1" a width-50 text, "~2" a free
-// text) and the Base64 text (without padding) of nonce, ciphertext and tag.
+// text) and the Base64 text (standard alphabet, without padding) of the
+// synthetic nonce, ciphertext and tag.
 // A width-50 text is always kNameStoredLength characters long; its plaintext is
 // 50 bytes, one position of the scrambler's alphabet per character, 0-padded.
 // A free text is UTF-8, padded with 0x80 and zeros to a multiple of kFreeBlock.
@@ -27,7 +29,7 @@ public:
     static constexpr int kKeyBytes = 32;
     static constexpr int kNameBytes = 50;
     static constexpr int kFreeBlock = 32;
-    static constexpr int kNonceBytes = 24;
+    static constexpr int kNonceBytes = 16;  // the synthetic nonce as stored
     static constexpr int kTagBytes = 16;
     enum class Kind { Name, Free };
 
@@ -53,7 +55,7 @@ public:
     // The kind the stored value's marker names; nothing for any other text.
     static std::optional<Kind> kindOf(QStringView stored);
     static int storedLength(Kind kind, int plainBytes);
-    static constexpr int kNameStoredLength = 2 + (kNonceBytes + kNameBytes + kTagBytes) * 4 / 3;
+    static constexpr int kNameStoredLength = 2 + ((kNonceBytes + kNameBytes + kTagBytes) * 4 + 2) / 3;
     // True when the stored value is a sealed value that a text field of this
     // width can hold: a width-50 text, or a free text of at most 3 bytes (UTF-8)
     // per character of the width. The width of the field bounds the plaintext.
@@ -61,7 +63,7 @@ public:
 
 private:
     std::array<unsigned char, kKeyBytes> key_{};
-    std::array<unsigned char, kKeyBytes> nonceKey_{};
+    std::array<unsigned char, 16> nonceKey_{};
     std::array<unsigned char, kKeyBytes> textKey_{};
     bool hasKey_ = false;
 };

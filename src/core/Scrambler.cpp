@@ -288,15 +288,19 @@ QString Scrambler::openName(const QString& stored)
     const auto plain = cipher_.open(FieldCipher::Kind::Name, stored);
     if (!plain) return unreadable(stored, unreadableMessage());
     const QString& abc = alphabet();
-    QString out;
-    out.reserve(kFieldWidth);
+    QChar out[kFieldWidth];
+    int n = 0;
     for (const char b : *plain) {
         const int p = static_cast<unsigned char>(b);
         if (p == 0) break;
         if (p > abc.size()) return unreadable(stored, unreadableMessage());
-        out += abc[p - 1];
+        out[n++] = abc[p - 1];
     }
-    return trimBlanks(out);
+    // As ScrambleText reads back: without blanks around the text.
+    int from = 0;
+    while (from < n && out[from] == QLatin1Char(' ')) ++from;
+    while (n > from && out[n - 1] == QLatin1Char(' ')) --n;
+    return QString(out + from, n - from);
 }
 
 QString Scrambler::openFree(const QString& stored)

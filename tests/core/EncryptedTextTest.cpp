@@ -60,8 +60,11 @@ TEST(FieldCipher, SealedValuesOpenOnlyUnchangedAndUnderTheirKey)
     c.setKey(FieldCipher::newKey());
     const QString name = c.seal(FieldCipher::Kind::Name, namePlain(7));
     EXPECT_EQ(name.size(), FieldCipher::kNameStoredLength);
-    EXPECT_EQ(name.size(), 122);
+    EXPECT_EQ(name.size(), 112);
     EXPECT_TRUE(name.startsWith(QStringLiteral("~1")));
+    const QByteArray bin = QByteArray::fromBase64(name.mid(2).toLatin1());
+    EXPECT_EQ(bin.size(), 16 + 50 + 16) << "synthetic nonce, ciphertext, tag";
+    EXPECT_EQ(QString::fromLatin1(bin.toBase64(QByteArray::OmitTrailingEquals)), name.mid(2)) << "standard Base64";
     EXPECT_EQ(c.open(FieldCipher::Kind::Name, name), namePlain(7));
     EXPECT_EQ(c.seal(FieldCipher::Kind::Name, namePlain(7)), name) << "one text, one key: one stored value";
     EXPECT_NE(c.seal(FieldCipher::Kind::Name, namePlain(8)), name);
@@ -91,8 +94,8 @@ TEST(FieldCipher, SealedValuesOpenOnlyUnchangedAndUnderTheirKey)
     const QStringList changes{changedAt(3),
                               changedAt(40),
                               changedAt(100),
-                              changedAt(121),
-                              name.left(121),
+                              changedAt(111),
+                              name.left(111),
                               name + QStringLiteral("A"),
                               QStringLiteral("~2") + name.mid(2),
                               name.left(60) + QStringLiteral("ä") + name.mid(61),
@@ -106,7 +109,7 @@ TEST(FieldCipher, SealedValuesOpenOnlyUnchangedAndUnderTheirKey)
     EXPECT_THROW(c.setKey(QByteArray(16, 'k')), std::invalid_argument);
 
     EXPECT_TRUE(FieldCipher::fitsWidth(name, 50));
-    EXPECT_FALSE(FieldCipher::fitsWidth(name.left(121), 50));
+    EXPECT_FALSE(FieldCipher::fitsWidth(name.left(111), 50));
     EXPECT_TRUE(FieldCipher::fitsWidth(other.seal(FieldCipher::Kind::Free, QByteArray(30, 'x')), 10));
     EXPECT_FALSE(FieldCipher::fitsWidth(other.seal(FieldCipher::Kind::Free, QByteArray(32, 'x')), 10));
     EXPECT_FALSE(FieldCipher::fitsWidth(QStringLiteral("plain text"), 5));
