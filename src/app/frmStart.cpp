@@ -1,14 +1,18 @@
 #include "frmStart.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
+#include "DataBackup.h"
 #include "Gui.h"
 #include "MasterDataPane.h"
 #include "Openers.h"
 #include "Security.h"
 #include "StickEncryption.h"
 #include "StickSetup.h"
-#include "SupportContact.h"
+#include "core/SupportContact.h"
+#include "core/gui/frmInfo.h"
 #include "ToolIcons.h"
 #include "Version.h"
 
@@ -26,23 +30,6 @@ namespace {
 constexpr int kDesignWidthTwips = 12510;
 constexpr int kDesignHeightTwips = 7125;
 
-
-QString encodeMailLink(const QString& link)
-{
-    // Blanks and line breaks must reach the mail program encoded.
-    QString out;
-    for (QChar c : link) {
-        if (c == QLatin1Char(' '))
-            out += QStringLiteral("%20");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("%0D");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("%0A");
-        else
-            out += c;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -71,7 +58,7 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     image2_->setObjectName(QStringLiteral("Image2"));
     image2_->setPixmap(productLogo(40));
     image2_->setCursor(Qt::PointingHandCursor);
-    image2_->setToolTip(QStringLiteral("https://") + support::kWeb);
+    image2_->setToolTip(SupportContact::read(ctx_.settings).webAddress());
     image2_->installEventFilter(this);
     lblAnschrift_ = new QLabel(central);
     lblAnschrift_->setObjectName(QStringLiteral("lblAnschrift"));
@@ -97,6 +84,11 @@ frmStart::frmStart(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_
     });
     // The platform outlives this window; a damaged stored value read later is still reported.
     ctx_.scrambler.setReporter([&platform = ctx_.platform](const QString& m) { platform.message(m); });
+
+    image2_->setAccessibleName(QStringLiteral("Quorvan im Internet"));
+    lblAnschrift_->setAccessibleName(QStringLiteral("Anschrift des Supports"));
+    lblAnschrift_->setAccessibleDescription(QStringLiteral("Ein Klick schreibt eine eMail an den Support"));
+    applyAccessibility(this);
 }
 
 frmStart::~frmStart() { ctx_.undo.setCaptionListener({}); }
@@ -113,7 +105,7 @@ void frmStart::buildMenus()
         auto* a = datei->addAction(QString::fromUtf8(kNew[i]));
         a->setObjectName(QStringLiteral("mnuNeu%1").arg(i));
         const QString table = kTables[i];
-        connect(a, &QAction::triggered, this, [this, table] { pane_->newRecord(table); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, table] { pane_->newRecord(table); }));
     }
     datei->addSeparator();
     auto* ende = datei->addAction(QStringLiteral("&Beenden"));
@@ -125,25 +117,25 @@ void frmStart::buildMenus()
     mnuUndo_->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo_->setEnabled(false);
-    connect(mnuUndo_, &QAction::triggered, this, &frmStart::onUndo);
+    connect(mnuUndo_, &QAction::triggered, this, guarded(ctx_, [this] { onUndo(); }));
     bearbeiten->addSeparator();
     auto* refresh = bearbeiten->addAction(QStringLiteral("&Aktualisieren"));
     refresh->setObjectName(QStringLiteral("mnuAktualisieren"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(refresh, &QAction::triggered, this, &frmStart::onRefresh);
+    connect(refresh, &QAction::triggered, this, guarded(ctx_, [this] { onRefresh(); }));
     mnuSpalten_ = bearbeiten->addAction(QStringLiteral("&Spalten auf Standardbreite"));
     mnuSpalten_->setObjectName(QStringLiteral("mnuSpalten"));
-    connect(mnuSpalten_, &QAction::triggered, this, [this] { pane_->resetColumnWidths(); });
+    connect(mnuSpalten_, &QAction::triggered, this, guarded(ctx_, [this] { pane_->resetColumnWidths(); }));
 
     auto* extern_ = bar->addMenu(QStringLiteral("&Extern"));
     auto openerAction = [&](QMenu* menu, const char* caption, const char* name,
                             std::function<void()> Openers::*member) {
         auto* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, member] {
-            auto& fn = ctx_.service<Openers>().*member;
-            if (fn) fn();
-        });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, member] {
+                    auto& fn = ctx_.service<Openers>().*member;
+                    if (fn) fn();
+                }));
         openerActions_.append({a, [this, member] { return bool(ctx_.service<Openers>().*member); }});
         return a;
     };
@@ -159,7 +151,7 @@ void frmStart::buildMenus()
     auto* rekonstruktion = extern_->addAction(QStringLiteral("Datenrekonstruktion von Festplatte"));
     rekonstruktion->setObjectName(QStringLiteral("mnuDatenrekonstruktion"));
     for (auto* a : {sicherung, rekonstruktion})
-        connect(a, &QAction::triggered, this, [this] { openBackupDialog(ctx_); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openBackupDialog(ctx_); }));
 
     mnuEinstellungen_ = bar->addMenu(QStringLiteral("&Einstellungen"));
     mnuEinstellungen_->setObjectName(QStringLiteral("mnuEinstellungen"));
@@ -169,18 +161,18 @@ void frmStart::buildMenus()
         const char* caption;
         HelpCommand command;
     } kHelp[] = {{"&Inhalt", HelpCommand::Contents}, {"Inde&x", HelpCommand::Index}, {"&Suchen", HelpCommand::Search}};
-    // The help file and the about box come later; until then the entries are
-    // present and disabled.
     for (const auto& h : kHelp) {
         auto* a = hilfe->addAction(QString::fromUtf8(h.caption));
         const HelpCommand cmd = h.command;
         connect(a, &QAction::triggered, this, [this, cmd] { ctx_.platform.showHelp(cmd, QString()); });
-        a->setEnabled(false);
     }
     hilfe->addSeparator();
     auto* info = hilfe->addAction(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("mnuInfo"));
-    info->setEnabled(false);
+    connect(info, &QAction::triggered, this, [this] {
+        frmInfo box(ctx_.platform, this);
+        box.exec();
+    });
 }
 
 void frmStart::buildSettingsMenu()
@@ -190,16 +182,16 @@ void frmStart::buildSettingsMenu()
     for (int i = 0; i < 3; ++i) {
         auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(kEntries[i]));
         a->setObjectName(QStringLiteral("mnuEinstellung%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            ctx_.handOver.calendarMode = i;
-            if (auto& fn = ctx_.service<Openers>().calendar) fn();
-        });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, i] {
+                    ctx_.handOver.calendarMode = i;
+                    if (auto& fn = ctx_.service<Openers>().calendar) fn();
+                }));
         openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
     }
     if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
         auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
         a->setObjectName(QStringLiteral("mnuEinstellung3"));
-        connect(a, &QAction::triggered, this, [this] { openDeleteAllDialog(ctx_); });
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this] { openDeleteAllDialog(ctx_); }));
     }
 }
 
@@ -213,17 +205,18 @@ bool frmStart::load()
     // 1: the help keyword is the pane's, "Übersicht" until a record panel is shown.
     // 2: the layout record is the design geometry of the pane, captured by it.
     firstActivated_ = false;                                   // 4
-    lblAnschrift_->setText(support::kStreet + QLatin1Char('\n') + support::kTown + QLatin1Char('\n') + QStringLiteral("Telefon ") + support::kPhone);  // 5
+    lblAnschrift_->setText(SupportContact::read(ctx_.settings).addressLabel());  // 5
     buildSettingsMenu();                                        // 6
     refreshOpenerActions();
     if (!ctx_.openDatabaseOrEnd()) return false;  // 7
+    finishInterruptedWork(ctx_);  // a restore or delete-all cut off by the end of the last run
     try {
         if (needsSchemaUpgrade(ctx_) && !upgradeSchema(ctx_)) {  // 8
             ctx_.platform.endProgram();
             return false;
         }
     } catch (const DbError&) {
-        ctx_.platform.endProgram();
+        ctx_.endWithStickMessage();
         return false;
     }
     const bool accepted = runPasswordDialog(ctx_);  // 9
@@ -234,7 +227,13 @@ bool frmStart::load()
     }
     setWindowTitle(kProductName + QStringLiteral("  ") + versionText());  // 11
     pane_->capturePictureFrame();
-    pane_->rebuildTree();
+    try {
+        pane_->rebuildTree();
+    } catch (const std::exception&) {
+        // A table the tree cannot be read from: the file is as unusable as a damaged one.
+        ctx_.endWithStickMessage();
+        return false;
+    }
     addEncryptionEntry();
     loaded_ = true;
     return true;
@@ -319,7 +318,7 @@ bool frmStart::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (watched == image2_) {
-            ctx_.platform.openDocument(QStringLiteral("https://") + support::kWeb);
+            ctx_.platform.openDocument(SupportContact::read(ctx_.settings).webAddress());
             return true;
         }
     }
@@ -328,11 +327,7 @@ bool frmStart::eventFilter(QObject* watched, QEvent* e)
 
 void frmStart::openSupportMail()
 {
-    const QString link = QStringLiteral("mailto:") + support::kMail +
-                         QStringLiteral("?subject=Anfrage zum Programm: Quorvan&body=Guten Tag, \r\n"
-                                        "ich nutze Ihr Programm 'Quorvan' Version: ") +
-                         versionText() + QStringLiteral("\r\nIch habe folgendes Problem: \r\n");
-    ctx_.platform.openDocument(encodeMailLink(link));
+    ctx_.platform.openDocument(SupportContact::read(ctx_.settings).supportMailLink(versionText()));
 }
 
 void frmStart::closeEvent(QCloseEvent* e)
@@ -352,10 +347,13 @@ void frmStart::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    pane_->storeListLayout();   // 2
-    ctx_.undo.logSessionEnd();  // 3
-    ctx_.closeDatabase();       // 4
-    saveWindowGeometry();       // 5
+    // A stick pulled out leaves the barrier unwritten: the error is shown and the program ends all the same.
+    runCommand(ctx_, [this] {
+        pane_->storeListLayout();   // 2
+        ctx_.undo.logSessionEnd();  // 3
+    });
+    ctx_.closeDatabase();  // 4
+    saveWindowGeometry();  // 5
     loaded_ = false;
     e->accept();
 }

@@ -1,4 +1,6 @@
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandLine.h"
 #include "QtPlatform.h"
 #include "ToolIcons.h"
 #include "Wiring.h"
@@ -12,6 +14,9 @@
 
 int main(int argc, char** argv)
 {
+    // "quorvan bericht ...": a command without a window.
+    if (quorvan::CommandLine::wanted(argc, argv)) return quorvan::CommandLine::main(argc, argv);
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvan"));
     app.setWindowIcon(quorvan::appIcon());
@@ -23,6 +28,8 @@ int main(int argc, char** argv)
 
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString exeBase = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // Every window, also those of the password lock and the backup, is named for screen readers.
+    quorvan::applyAccessibilityToAllWindows();
     quorvan::QtPlatform platform(appDir);
     quorvan::AppContext ctx(appDir, exeBase, platform);
     quorvan::wireWindows(ctx);

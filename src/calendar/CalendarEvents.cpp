@@ -85,7 +85,7 @@ int classFromFilter(const QString& searchSelectionFilter)
     const QString t = searchSelectionFilter.trimmed();
     if (t.isEmpty()) return 0;
     const QString last = t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
-    return int(readNumber(last));
+    return readInt(last);
 }
 
 QString eventOfDaySql(const QDate& day, int classId)
@@ -152,10 +152,14 @@ EventSaveResult changeEventOfDay(AppContext& ctx, const QDate& day, int classId,
         ctx.platform.message(QString::fromUtf8(kMsgDateError));
         return EventSaveResult::Missing;
     }
-    const QString name = ctx.scrambler.scramble(in.description.trimmed());
+    // A damaged stored name left as shown stays; any other is scrambled before
+    // anything is logged, so that a character it cannot store refuses the save.
+    const QString description = in.description.trimmed();
+    const bool keepName = isUneditedDamage(ctx.scrambler, rs.value(QStringLiteral("Name")), description);
+    const QString name = keepName ? QString() : ctx.scrambler.scramble(description);
     rs.edit();
     ctx.undo.logChange(rs.value(0).toInt(), Tables::Event, rs);
-    rs.setValue(QStringLiteral("Name"), name);
+    if (!keepName) rs.setValue(QStringLiteral("Name"), name);
     rs.setValue(QStringLiteral("Text"), in.text.trimmed());
     writeUnitsAndAmounts(rs, in, a);
     rs.update();

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace quorvan {
 
 QDate computeEasterSunday(int year)
@@ -93,10 +95,20 @@ void Holidays::lookUpState()
     if (!rs.empty()) selectedStateId_ = rs.value(0).toInt();
 }
 
+void Holidays::dropCache()
+{
+    haveYear_ = false;
+    selectedStateId_ = 0;
+}
+
 void Holidays::prepareHolidayYear(int year)
 {
-    if (haveYear_ && year == cachedYear_) return;
+    sqlite3* const connection = ctx_.db.handle();
+    const long long changes = connection ? sqlite3_total_changes64(connection) : -1;
+    if (haveYear_ && year == cachedYear_ && connection == preparedOn_ && changes == preparedAtChange_) return;
     haveYear_ = true;
+    preparedOn_ = connection;
+    preparedAtChange_ = changes;
     cachedYear_ = year;
     if (selectedStateId_ == 0) lookUpState();
     easter_ = computeEasterSunday(year);

@@ -3,6 +3,8 @@
 // basFeierTage: public holidays of the selected federal state, computed per year
 // from the rules of t_FeierTage. One instance lives for the program run
 // (ctx.service<Holidays>()); it looks the state up once and keeps one year.
+// A year is prepared again when the connection has written since (a rule may
+// have changed, by an editor or by undo).
 
 #include <QDate>
 #include <QDateTime>
@@ -32,6 +34,10 @@ QDate computeBussUndBettag(int year);
 std::optional<QDate> evaluateHolidayRule(const QString& rule, int year, const QDate& easterSunday);
 // Whether a state list such as "1;2;14;" (blank: all states) includes the state.
 bool stateListIncludes(const QString& stateList, int stateId);
+// The state list of a rule that holds in no state: a list without any state ID.
+// Blank stays "all states"; every version of the computation reads this as
+// matching no state.
+inline const QString kNoStateList = QStringLiteral(";");
 
 class Holidays {
 public:
@@ -47,6 +53,10 @@ public:
     QString getHolidayName(const QDate& date);
     QString getHolidayName(const QDateTime& dateTime) { return getHolidayName(dateTime.date()); }
 
+    // Forgets the state and the year: the next question reads the settings file
+    // and the rules again (after the state or the rules were changed).
+    void dropCache();
+
     int selectedStateId() const { return selectedStateId_; }
     int cachedYear() const { return cachedYear_; }  // 0 before the first question
     QDate easterSunday() const { return easter_; }
@@ -60,6 +70,8 @@ private:
     int selectedStateId_ = 0;
     int cachedYear_ = 0;
     bool haveYear_ = false;
+    const void* preparedOn_ = nullptr;  // the connection and its change count when
+    long long preparedAtChange_ = -1;   // the year was prepared
     QDate easter_;
     std::vector<HolidayEntry> list_;
 };

@@ -31,13 +31,19 @@ bool AppContext::openDatabaseOrEnd()
             }
         return true;
     } catch (const DbError&) {
-        platform.message(QStringLiteral("Bitte überprüfen Sie Ihren Stick. Eventuell haben Sie den Schreibschutz drin.\r\n"
-                                        "Sollte sich das Problem nicht beheben lassen, sollten Sie die Datei 'IAS.XLS' "
-                                        "auf dem Stick austauschen...\r\nQuorvan wird beendet!"),
-                         MsgButtons::Ok, MsgIcon::Information);
-        platform.endProgram();
+        endWithStickMessage();
         return false;
     }
+}
+
+void AppContext::endWithStickMessage()
+{
+    if (db.isOpen()) db.close();
+    platform.message(QStringLiteral("Bitte überprüfen Sie Ihren Stick. Eventuell haben Sie den Schreibschutz drin.\r\n"
+                                    "Sollte sich das Problem nicht beheben lassen, sollten Sie die Datei 'IAS.XLS' "
+                                    "auf dem Stick austauschen...\r\nQuorvan wird beendet!"),
+                     MsgButtons::Ok, MsgIcon::Information);
+    platform.endProgram();
 }
 
 void AppContext::closeDatabase() { db.close(); }

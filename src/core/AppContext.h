@@ -58,6 +58,9 @@ public:
     // OpenDatabase for the program: on failure the stick message is shown and the
     // end of the program requested; false then.
     bool openDatabaseOrEnd();
+    // A file that opens but cannot be used at start: the stick message, the
+    // database closed and the end of the program requested.
+    void endWithStickMessage();
     void closeDatabase();
 
     QDate today() { return platform.currentDate(); }

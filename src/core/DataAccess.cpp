@@ -4,8 +4,11 @@
 #include "Platform.h"
 #include "Recordset.h"
 #include "Scrambler.h"
+#include "Settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quorvan {
 
@@ -180,6 +183,31 @@ QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Reco
     } catch (const DbError&) {
         return QString();
     }
+}
+
+bool isUneditedDamage(Scrambler& s, const QVariant& stored, const QString& text)
+{
+    return !stored.isNull() && Scrambler::isDamaged(stored.toString()) && s.unscramble(stored.toString()) == text;
+}
+
+void setScrambledField(Scrambler& s, Recordset& rs, int field, const QString& text)
+{
+    if (isUneditedDamage(s, rs.value(field), text)) return;
+    rs.setValue(field, s.scramble(text));
+}
+
+void setScrambledField(Scrambler& s, Recordset& rs, const QString& field, const QString& text)
+{
+    setScrambledField(s, rs, rs.requiredFieldIndex(field), text);
+}
+
+int readInt(const QString& text)
+{
+    const double d = readNumber(text);
+    if (std::isnan(d)) return 0;
+    if (d >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(d);
 }
 
 QStringList splitIntoPieces(const QString& value, int size)

@@ -63,6 +63,20 @@ QVariant valueOrDefault(const QVariant& v, const QVariant& def);
 QString resolveMarker(Database& db, Scrambler& s, const QDate& today, const Recordset& record,
                       const QString& letterKind, const QString& marker);
 
+// Sets a width-50 text field of the row being saved to ScrambleText(text), the
+// text the window showed for it or the teacher typed. A field that holds a
+// damaged value (Scrambler::isDamaged) and still reads as that very text was
+// not edited: it keeps its stored value rather than being turned into other data.
+void setScrambledField(Scrambler& s, Recordset& rs, int field, const QString& text);
+void setScrambledField(Scrambler& s, Recordset& rs, const QString& field, const QString& text);
+// The test setScrambledField makes: a damaged stored value that reads as the text.
+bool isUneditedDamage(Scrambler& s, const QVariant& stored, const QString& text);
+
+// The number at the start of a text (as readNumber reads it) as a 32-bit
+// integer: cut toward zero and held within the 32-bit range, so that a long run
+// of digits reads as the largest number rather than overflowing.
+int readInt(const QString& text);
+
 // Cuts a value into pieces of at most `size` characters: always at least one
 // piece (the empty text gives one empty piece).
 QStringList splitIntoPieces(const QString& value, int size);

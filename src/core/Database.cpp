@@ -277,6 +277,9 @@ void Database::open(const QString& path)
         sqlite3_close(db);
         throw DbError(SQLITE_READONLY, QStringLiteral("Datei ist schreibgeschützt: ") + path);
     }
+    // A second copy of the program working on the same file holds its lock only
+    // for the moment of a write: wait for it rather than fail at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     path_ = path;
     try {
@@ -303,6 +306,7 @@ void Database::create(const QString& path)
         sqlite3_close(db);
         throw DbError(rc, QStringLiteral("Datei kann nicht angelegt werden: ") + path);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     path_ = path;
     executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -339,6 +343,20 @@ void Database::throwError(const QString& context) const
     throw DbError(code, msg);
 }
 
+bool Database::hasFurtherStatement(const char* tail, const char* end) const
+{
+    if (!tail || tail >= end) return false;
+    bool onlyBlanks = true;
+    for (const char* p = tail; p < end; ++p)
+        if (!(*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';')) onlyBlanks = false;
+    if (onlyBlanks) return false;
+    // Comments compile to no statement; anything else, even broken text, counts.
+    sqlite3_stmt* next = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &next, nullptr);
+    sqlite3_finalize(next);
+    return rc != SQLITE_OK || next != nullptr;
+}
+
 sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
 {
     if (!db_) throw DbError(SQLITE_MISUSE, QStringLiteral("Datenbank ist nicht geöffnet"));
@@ -351,10 +369,17 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
     sqlite3_stmt* stmt = nullptr;
     const QByteArray b = utf8(sql);
     const bool cache = it == statements_.end() && statements_.size() < 200;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db_, b.constData(), b.size(), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
-                                      nullptr);
+                                      &tail);
     if (rc != SQLITE_OK) throwError(sql);
     if (!stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("Leere Anweisung: ") + sql);
+    // The engine compiles only the first statement of a text; whatever follows it
+    // would be dropped without a word. Only blanks and comments may follow.
+    if (hasFurtherStatement(tail, b.constData() + b.size())) {
+        sqlite3_finalize(stmt);
+        throw DbError(SQLITE_ERROR, QStringLiteral("Mehr als eine SQL-Anweisung: ") + sql);
+    }
     if (cache) {
         statements_.insert(sql, CachedStatement{stmt, true});
         statementKeys_.insert(stmt, sql);

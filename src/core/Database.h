@@ -151,6 +151,8 @@ public:
     QString translate(const QString& sql) const;
 
     // Runs a statement given in the program's dialect; returns the changed rows.
+    // Every SQL text here and below holds one statement: a text with a second
+    // one is refused with a DbError rather than run in part.
     int execute(const QString& sql);
     // Runs SQLite text directly, with bound values.
     int executeRaw(const QString& sqliteSql, const QVariantList& values = {});
@@ -194,10 +196,13 @@ public:
     TextCipher* textCipher() const { return textCipher_; }
 
     static constexpr const char* kMetaTable = "MSysFelder";
+    // How long a statement waits for a lock another connection holds on the file.
+    static constexpr int kBusyTimeoutMs = 3000;
 
 private:
     friend class Statement;
     sqlite3_stmt* takeStatement(const QString& sql, bool* cached);
+    bool hasFurtherStatement(const char* tail, const char* end) const;
     void giveBackStatement(sqlite3_stmt* stmt, bool cached);
     void loadSchema() const;
     void invalidateSchema();

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "ListingTemplateDefaults.h"
 #include "PasswordHash.h"
 #include "Scrambler.h"
 #include "Settings.h"
@@ -168,9 +169,14 @@ void writeBaseRows(Database& db, const Settings&)
         {"Unentschuldigt", "U", "Fehlen ohne Entschuldigung", 0},
     };
     int id = 1;
-    for (const auto& r : kReasons)
+    QStringList reasonNames;
+    for (const auto& r : kReasons) {
         db.executeRaw(QStringLiteral("INSERT INTO t_FehlGrund (ID, Name, KZ, Bemerkung, Entschuldigt) VALUES (?,?,?,?,?)"),
                       {id++, QString::fromUtf8(r.name), QString::fromUtf8(r.kz), QString::fromUtf8(r.remark), r.excused});
+        reasonNames << QString::fromUtf8(r.name);
+    }
+    // The absence listing's text templates, so that the first listing is not empty.
+    ListingTemplateDefaults::write(db, reasonNames);
     id = 1;
     for (const QString& s : federalStates())
         db.executeRaw(QStringLiteral("INSERT INTO t_Bundesland (ID, Name) VALUES (?, ?)"), {id++, s});

@@ -325,20 +325,32 @@ QString Scrambler::readScrambled(const QString& stored)
         const QChar c = s[r - 1];
         int p = table.of(c);
         if (p == 0) {
-            // Reported once per stored value; what was read so far is kept.
+            // Reported once per stored value. Every position is read on its own,
+            // so the others still read right; the damaged one shows as such.
             if (!reported_.contains(stored)) {
                 reported_.insert(stored);
                 if (reporter_) reporter_(InvalidCharacter(c).message());
             }
-            break;
+            out[w - 1] = kDamagedMark;
+        } else {
+            p -= i;
+            if (p <= 0) p += n;
+            out[w - 1] = abc[p - 1];
         }
-        p -= i;
-        if (p <= 0) p += n;
-        out[w - 1] = abc[p - 1];
         w = advance(w, kReadStep, kFieldWidth);
         r = advance(r, kWriteStep, kFieldWidth);
     }
     return trimBlanks(out);
+}
+
+bool Scrambler::isDamaged(const QString& stored)
+{
+    if (stored.trimmed().isEmpty()) return false;
+    if (stored.size() != kFieldWidth) return true;
+    const auto& table = positions();
+    for (QChar c : stored)
+        if (table.of(c) == 0) return true;
+    return false;
 }
 
 QVariant Scrambler::unscrambleField(const FieldInfo& f, const QVariant& value)

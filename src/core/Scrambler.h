@@ -77,10 +77,16 @@ public:
     // on an encrypted stick without its data key DbError.
     QString scramble(const QString& text);
     // Plain text of a stored width-50 value. A character outside the alphabet is
-    // reported once (see setReporter) and the value read as far as it goes. An
-    // encrypted value that does not open (changed, or no data key) is reported
-    // once and reads as kUnreadable characters, never as other text.
+    // reported once (see setReporter) and read as kDamagedMark; the others read
+    // as they were written. An encrypted value that does not open (changed, or
+    // no data key) is reported once and reads as kUnreadable characters, never
+    // as other text.
     QString unscramble(const QString& stored);
+    // A stored width-50 value that ScrambleText cannot have written: not 50
+    // characters long, or holding a character outside the alphabet. Such a value
+    // is only ever replaced by the teacher's own input (setScrambledField).
+    static bool isDamaged(const QString& stored);
+    static constexpr QChar kDamagedMark = QChar(0xFFFD);
     // UnscrambleField: plain value of a field of the current row; Null as "".
     // Protected free texts of an encrypted stick are decrypted as well.
     QVariant unscrambleField(const FieldInfo& f, const QVariant& value);

@@ -5,7 +5,10 @@
 #include "Platform.h"
 #include "Recordset.h"
 #include "Scrambler.h"
-#include "Settings.h"
+
+#include <QLocale>
+
+#include <optional>
 
 namespace quorvan {
 
@@ -40,6 +43,42 @@ QDateTime parseImageDate(const QString& s)
     }
     return dt;
 }
+
+// The value a column gets back from its text in the row image. The image writes
+// Null as an empty text, and no field keeps an empty text apart from Null (a
+// scrambled field is never empty, the record panels store "-" for an empty
+// text), so an empty text restores Null whatever the type. A text that is no
+// value of the column's type leaves the column as it is (nullopt).
+std::optional<QVariant> restoredValue(const FieldInfo& f, const QString& v)
+{
+    if (v.isEmpty()) return QVariant();
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: return QVariant(v);
+    case FieldType::Boolean:
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return QVariant(readInt(v));
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency: {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(v, &ok);
+        if (!ok) return std::nullopt;
+        return QVariant(d);
+    }
+    case FieldType::Date: {
+        const QDateTime dt = parseImageDate(v);
+        if (!dt.isValid()) return std::nullopt;
+        return QVariant(dt);
+    }
+    case FieldType::Binary:
+    case FieldType::Unknown: break;
+    }
+    return std::nullopt;
+}
+
+bool restorable(FieldType type) { return type != FieldType::Binary && type != FieldType::Unknown; }
 
 }  // namespace
 
@@ -183,26 +222,11 @@ void UndoLog::undoLast()
         const QStringList values = splitImage(image);
         for (int k = 1; k < values.size() && k < rs->fieldCount(); ++k) {
             const FieldInfo& f = rs->fieldInfo(k);
-            const QString& v = values[k];
-            switch (f.type) {
-            case FieldType::Text:
-                if (!v.isEmpty())
-                    rs->setValue(k, v);
-                else if (f.isWidth50Text() && !Scrambler::isPlainTable(f.table))
-                    rs->setValue(k, QVariant());  // a scrambled field is never empty text: it was Null
-                else
-                    rs->setValue(k, QStringLiteral("-"));
-                break;
-            case FieldType::Long: rs->setValue(k, qlonglong(readNumber(v))); break;
-            case FieldType::Date: {
-                const QDateTime dt = parseImageDate(v);
-                if (dt.isValid()) rs->setValue(k, dt);
-                break;
-            }
-            default:
+            if (!restorable(f.type)) {
                 platform_.message(QStringLiteral("Unbekannter Feldtyp bei Undo: ") + QString::number(int(f.type)));
-                break;
+                continue;
             }
+            if (const auto v = restoredValue(f, values[k])) rs->setValue(k, *v);
         }
         rs->update();
     } else if (kind != 1) {

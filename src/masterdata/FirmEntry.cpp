@@ -57,13 +57,14 @@ int saveFirmEntry(AppContext& ctx, const FirmFields& f)
         Recordset rs(ctx.db, firmByNameSql(ctx, name));
         if (!ctx.undo.beginSave(rs)) return 0;
         const int id = rs.value(0).toInt();
-        rs.setValue(1, s.scramble(f.name));
-        rs.setValue(QStringLiteral("Strasse"), s.scramble(f.strasse));
-        rs.setValue(QStringLiteral("Ort"), s.scramble(f.ort));
-        rs.setValue(QStringLiteral("Telefon"), s.scramble(f.telefon));
-        rs.setValue(QStringLiteral("Handy"), s.scramble(f.handy));
-        rs.setValue(QStringLiteral("Fax"), s.scramble(f.fax));
-        rs.setValue(QStringLiteral("eMail"), s.scramble(f.email));
+        // A damaged stored value the teacher left as shown stays as it is.
+        setScrambledField(s, rs, 1, f.name);
+        setScrambledField(s, rs, QStringLiteral("Strasse"), f.strasse);
+        setScrambledField(s, rs, QStringLiteral("Ort"), f.ort);
+        setScrambledField(s, rs, QStringLiteral("Telefon"), f.telefon);
+        setScrambledField(s, rs, QStringLiteral("Handy"), f.handy);
+        setScrambledField(s, rs, QStringLiteral("Fax"), f.fax);
+        setScrambledField(s, rs, QStringLiteral("eMail"), f.email);
         rs.setValue(QStringLiteral("PLZ"), f.plz);
         rs.setValue(QStringLiteral("Ausbilder"), plainOrDash(f.ausbilder));
         rs.setValue(QStringLiteral("Internet"), plainOrDash(f.internet));

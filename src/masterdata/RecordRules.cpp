@@ -89,15 +89,10 @@ int classLessonSum(Database& db, int classId)
     return sum;
 }
 
-std::optional<std::pair<QDate, QDate>> classDatesByName(AppContext& ctx, const QString& name)
+std::optional<std::pair<QDate, QDate>> classDates(Database& db, int classId)
 {
-    QString stored;
-    try {
-        stored = ctx.scrambler.scramble(name.trimmed());
-    } catch (const InvalidCharacter&) {
-        return std::nullopt;  // no class can have such a name
-    }
-    Recordset rs(ctx.db, selectWhereSql(Tables::Klasse) + QStringLiteral("Name = ") + sqlQuote(stored));
+    if (classId <= 0) return std::nullopt;
+    Recordset rs(db, selectByIdSql(Tables::Klasse) + QString::number(classId));
     if (rs.empty()) return std::nullopt;
     auto day = [&](const char* field) {
         const QVariant v = rs.value(QLatin1String(field));

@@ -47,9 +47,9 @@ bool pupilSavable(const QString& name, const QString& firstName, const QString& 
 
 // MO + DI + MI + DO + FR + SA of the class (absent values count 0).
 int classLessonSum(Database& db, int classId);
-// First and last school day of the class of that name (each only when it is a
-// date), nothing when no class has the name.
-std::optional<std::pair<QDate, QDate>> classDatesByName(AppContext& ctx, const QString& name);
+// First and last school day of the class (each only when it is a date), nothing
+// when there is no such class.
+std::optional<std::pair<QDate, QDate>> classDates(Database& db, int classId);
 
 // The ID of the record named by a selection box's text (trimmed, "-" when empty).
 // For a firm that does not exist yet the firm is created with that name and

@@ -51,7 +51,7 @@ void writeValue(AppContext& ctx, Recordset& rs, const BoundValue& b)
     switch (b.kind) {
     case BindKind::Text:
         if (f.isWidth50Text())
-            rs.setValue(i, ctx.scrambler.scramble(b.text));
+            setScrambledField(ctx.scrambler, rs, i, b.text);  // an unedited damaged value stays
         else
             rs.setValue(i, b.text.trimmed().isEmpty() ? QStringLiteral("-") : b.text);
         break;
@@ -61,7 +61,8 @@ void writeValue(AppContext& ctx, Recordset& rs, const BoundValue& b)
         break;
     }
     case BindKind::Selection:
-        rs.setValue(i, selectionId(ctx, b.selectionTable, b.text));
+        // The chosen entry by its ID: names need not be unique.
+        rs.setValue(i, b.selectedId > 0 ? b.selectedId : selectionId(ctx, b.selectionTable, b.text));
         break;
     case BindKind::Picture:
         rs.setValue(i, b.text);

@@ -37,6 +37,7 @@ struct BoundValue {
     QString text;            // Text, BirthDate, Selection, Picture
     QDate date;              // Date
     QString selectionTable;  // Selection: "Klasse", "Betrieb" or "Beruf"
+    int selectedId = 0;      // Selection: the ID of the chosen entry, 0 for a typed name
 };
 
 // The row's values keyed by lower-case field name: width-50 text plain, Null as

@@ -58,13 +58,91 @@ RegisterClass readRegisterClass(AppContext& ctx, int classId)
     return c;
 }
 
+QString absenceInWords(const AbsenceRecord& a, const ReasonList& reasons)
+{
+    auto excuse = [&](bool excused, int reasonId) -> QString {
+        if (!excused) return QStringLiteral(", nicht entschuldigt");
+        const ReasonEntry* r = reasons.at(reasons.positionOf(reasonId));
+        if (!r || r->name.trimmed().isEmpty()) return QStringLiteral(", entschuldigt");
+        return QStringLiteral(", entschuldigt: ") + r->name.trimmed();
+    };
+    auto amount = [](int n, bool lessons) -> QString {
+        return QString::number(n) + (lessons ? QStringLiteral(" Unterrichtsstunden") : QStringLiteral(" Minuten"));
+    };
+    QStringList parts;
+    if (a.wholeDay) parts << QStringLiteral("ganzen Tag gefehlt") + excuse(a.anfExcused, a.anfReasonId);
+    if (a.anfAmount > 0)
+        parts << amount(a.anfAmount, a.anfLessons) + QStringLiteral(" zu spät gekommen") +
+                     (a.wholeDay ? QString() : excuse(a.anfExcused, a.anfReasonId));
+    if (a.endAmount > 0)
+        parts << amount(a.endAmount, a.endLessons) + QStringLiteral(" zu früh gegangen") +
+                     excuse(a.endExcused, a.endReasonId);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString stickOwnerName(AppContext& ctx)
+{
+    Recordset rs(ctx.db, QStringLiteral("SELECT BesitzerVorname, BesitzerName FROM t_Passwort WHERE ID = 0"));
+    if (rs.eof()) return QString();
+    const QString first = rs.value(0).toString().trimmed();
+    const QString name = rs.value(1).toString().trimmed();
+    return QString(first + QLatin1Char(' ') + name).trimmed();
+}
+
 ClassRegister::ClassRegister(AppContext& ctx, int classId) : ctx_(ctx), classId_(classId) {}
 
 void ClassRegister::load()
 {
     reloadEvents();
     reloadPupils();
+    owner_ = stickOwnerName(ctx_);
     startDate_ = initialStartDate(class_, ctx_.today());
+}
+
+RegisterHeading ClassRegister::heading() const
+{
+    RegisterHeading h;
+    h.klass = QStringLiteral("Klasse: ") + class_.name.trimmed();
+    const auto dates = columnDates();
+    if (!dates.empty())
+        h.period = QStringLiteral("Zeitraum: ") + dayText(dates.front()) + QStringLiteral(" bis ") + dayText(dates.back());
+    if (!owner_.isEmpty()) h.owner = QStringLiteral("Lehrkraft: ") + owner_;
+    return h;
+}
+
+void ClassRegister::drawHeading(DrawTarget& t, const PageGeometry& g, const RegisterHeading& h)
+{
+    // Two lines ending 6 pixels above the table: the class (bold) and the owner on
+    // the left, the period on the right of the first line, or of the second where
+    // the class name leaves no room for it.
+    const double px = t.pixel();
+    const double lineHeight = t.textHeight(QStringLiteral("Äg"));
+    const double second = g.marginTop - 6 * px - lineHeight;
+    const double first = second - lineHeight;
+    const double left = g.marginLeft;
+    const double right = g.pageWidth - g.marginRight;
+    const bool bold = t.bold();
+
+    t.setBold(false);
+    const double periodWidth = t.textWidth(h.period);
+    t.setBold(true);
+    const bool periodOnFirst = h.period.isEmpty() || left + t.textWidth(h.klass) + 12 * px <= right - periodWidth;
+    double classRoom = right - left;
+    if (periodOnFirst && !h.period.isEmpty()) classRoom -= periodWidth + 12 * px;
+    t.moveTo(left, first);
+    t.print(fitText(t, h.klass, classRoom));
+    t.setBold(false);
+    if (!h.owner.isEmpty()) {
+        double ownerRoom = right - left;
+        if (!periodOnFirst) ownerRoom -= periodWidth + 12 * px;
+        t.moveTo(left, second);
+        t.print(fitText(t, h.owner, ownerRoom));
+    }
+    if (!h.period.isEmpty()) {
+        t.moveTo(right - periodWidth, periodOnFirst ? first : second);
+        t.print(h.period);
+    }
+    t.setBold(bold);
 }
 
 void ClassRegister::reloadEvents()
@@ -188,6 +266,8 @@ void ClassRegister::draw(DrawTarget& t, PageGeometry& g)
     g.rowHeight = cell;
     g.columnWidth = cell;
 
+    drawHeading(t, g, heading());
+
     std::vector<DayColumn> columns;
     const auto dates = columnDates();
     for (int i = 0; i < int(dates.size()); ++i) drawColumn(t, g, i, dates[size_t(i)], cell, columns);
@@ -259,7 +339,7 @@ void ClassRegister::drawColumn(DrawTarget& t, const PageGeometry& g, int index, 
     } else if (date < class_.firstDay || date > class_.lastDay) {
         c.kind = QLatin1Char('A');
         c.label = column;
-        c.toolTip = QLatin1String(kOutsidePeriod);
+        c.toolTip = QString::fromUtf8(kOutsidePeriod);
         red = column;
     }
     c.tag = QString(c.kind) + QLatin1Char(':') + dayText(date);
@@ -300,6 +380,46 @@ void ClassRegister::drawMarks(DrawTarget& t, const PageGeometry& g, const QDate&
             drawAbsenceMark(t.painter(), QRectF(x, g.marginTop + row * cell, cell, cell), markOf(a, reasons), style);
         }
     }
+}
+
+std::vector<RegisterCell> ClassRegister::cells() const
+{
+    std::vector<RegisterCell> out;
+    const PageGeometry& g = geometry_;
+    const double cell = cell_;
+    if (cell <= 0) return out;
+    const double tableBottom = g.pageHeight - g.marginBottom;
+    const auto& reasons = ctx_.service<ReasonList>();
+    for (int i = std::max(1, firstPupilRow_); i <= pupilCount(); ++i) {
+        const int row = i - firstPupilRow_ + 1;
+        const double top = g.marginTop + row * cell;
+        if (top + cell > tableBottom + 1) break;  // rows below the page's table are not shown
+        const RegisterPupil& p = pupils_[size_t(i - 1)];
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const DayColumn& day = columns_[c];
+            RegisterCell rc;
+            rc.rect = QRectF(g.marginLeft + g.nameColumnWidth + double(c) * cell, top, cell, cell);
+            rc.name = p.caption + QStringLiteral(", ") + weekdayShortName(weekdayNumber(day.date)) + QLatin1Char(' ') +
+                      dayText(day.date);
+            QStringList words;
+            for (const auto& a : p.absences)
+                if (a.date == day.date) {
+                    const QString w = absenceInWords(a, reasons);
+                    if (!w.isEmpty()) words << w;
+                }
+            rc.description = words.isEmpty() ? QStringLiteral("keine Fehlzeit") : words.join(QStringLiteral("; "));
+            switch (day.kind.unicode()) {
+            case 'F': rc.description += QStringLiteral("; Feiertag: ") + day.toolTip; break;
+            case 'V':
+            case 'G': rc.description += QStringLiteral("; unterrichtsfrei: ") + day.toolTip; break;
+            case 'H': rc.description += QStringLiteral("; Unterrichtsausfall: ") + day.toolTip; break;
+            case 'A': rc.description += QStringLiteral("; ") + day.toolTip; break;
+            default: break;
+            }
+            out.push_back(std::move(rc));
+        }
+    }
+    return out;
 }
 
 ClassRegister::Hit ClassRegister::hitTest(double x, double y) const

@@ -20,6 +20,7 @@
 namespace quorvan {
 
 class AppContext;
+class ReasonList;
 
 // The class as the register reads it.
 struct RegisterClass {
@@ -56,9 +57,31 @@ struct DayColumn {
     QRectF label;                   // the day label, in twips of the page
 };
 
-inline constexpr const char* kOutsidePeriod = "Ausserhalb des Zeitraums";
+inline constexpr const char* kOutsidePeriod = "Außerhalb des Zeitraums";
 inline constexpr const char* kSignatureLine = "Datum:                        Unterschrift des Klassenlehrers:";
 inline constexpr int kInitialDayCount = 11;
+
+// The texts above the table: the class, the period of the days shown and the
+// owner of the stick (the teacher who keeps the register).
+struct RegisterHeading {
+    QString klass;   // "Klasse: " + name
+    QString period;  // "Zeitraum: " + first day + " bis " + last day; empty without days
+    QString owner;   // "Lehrkraft: " + first name and name; empty while the stick has no owner
+};
+
+// A pupil's cell of one day as screen readers are told of it.
+struct RegisterCell {
+    QRectF rect;          // in twips of the screen page
+    QString name;         // "Name, Vorname, Do 21.03.2024"
+    QString description;  // the absence of the day, "keine Fehlzeit", and a day without lessons
+};
+
+// The absence of a record in words, e.g. "15 Minuten zu spät gekommen, entschuldigt: Krankheit".
+QString absenceInWords(const AbsenceRecord& a, const ReasonList& reasons);
+
+// First name and name of the stick's owner (row 0 of t_Passwort, stored as typed);
+// empty when no owner has claimed the stick.
+QString stickOwnerName(AppContext& ctx);
 
 class ClassRegister : public Report {
 public:
@@ -105,9 +128,13 @@ public:
 
     // The dates of the day columns from the start date.
     std::vector<QDate> columnDates() const;
+    // The heading printed in the top margin for the days of columnDates().
+    RegisterHeading heading() const;
 
     // Latest drawing on the screen page.
     const std::vector<DayColumn>& columns() const { return columns_; }
+    // The pupils' cells of the latest screen page, row by row, for screen readers.
+    std::vector<RegisterCell> cells() const;
     const PageGeometry& geometry() const { return geometry_; }
     double cellSize() const { return cell_; }
 
@@ -132,12 +159,14 @@ private:
                     std::vector<DayColumn>& out);
     void drawMarks(DrawTarget& t, const PageGeometry& g, const QDate& date, double x, double cell);
     QDate neighbourTeachingDay(const QDate& from, int step) const;
+    void drawHeading(DrawTarget& t, const PageGeometry& g, const RegisterHeading& h);
 
     AppContext& ctx_;
     int classId_;
     RegisterClass class_;
     std::vector<EventRecord> events_;
     std::vector<RegisterPupil> pupils_;
+    QString owner_;
     QDate startDate_;
     int dayCount_ = kInitialDayCount;
     int firstPupilRow_ = 1;

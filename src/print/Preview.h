@@ -110,6 +110,10 @@ public:
     virtual bool usesPagingButtons() const { return false; }
     // A paging button was clicked; true when the page is to be redrawn.
     virtual bool page(PagingRow, int) { return false; }
+    // After a drawing: whether a paging button can be used, and the page label
+    // that btnJM(4) shows (empty: the button is not used).
+    virtual bool pagingEnabled(PagingRow, int) const { return true; }
+    virtual QString pageLabel() const { return QString(); }
 
     // Pages and horizontal parts (printed all by PrintAllPages).
     virtual int pageCount() const { return 1; }

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -103,6 +104,30 @@ void setPrinterOrientation(AppContext& ctx, int code)
 void setPrinterTrackDefault(AppContext& ctx, bool follow)
 {
     ctx.service<ProgramPrinter>().setTrackDefault(follow);
+}
+
+QString proposedPrintFile(AppContext& ctx, const QString& reportName)
+{
+    const QString folder = ctx.folder(QLatin1String(kPrintFolder));
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + reportName + QLatin1Char(' ') +
+           ctx.today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+}
+
+void proposePrintFile(QPrinter& printer, const QString& path)
+{
+    const bool system = printer.outputFormat() == QPrinter::NativeFormat;
+    const QString name = printer.printerName();
+    // A ".pdf" name turns the printer into the PDF file printer; a system printer
+    // is chosen again afterwards and keeps the name for the dialog's file choice.
+    printer.setOutputFileName(path);
+    if (system && !name.isEmpty()) printer.setPrinterName(name);
+}
+
+void dropUnusedProposal(QPrinter& printer, const QString& path)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName() == path)
+        printer.setOutputFileName(QString());
 }
 
 }  // namespace quorvan

@@ -65,4 +65,17 @@ void setPrinterOrientation(AppContext& ctx, int code);
 // SetPrinterTrackDefault: a failure is ignored.
 void setPrinterTrackDefault(AppContext& ctx, bool follow);
 
+// The file a printout to PDF is proposed in: the folder "Ausdrucke" of the stick
+// (created when missing), named after the report and today's date, such as
+// "<stick>/Ausdrucke/Klassenbuch 2026-12-12.pdf". Pupils' data stay on the stick.
+QString proposedPrintFile(AppContext& ctx, const QString& reportName);
+inline constexpr const char* kPrintFolder = "Ausdrucke";
+
+// Puts the proposal into the printer, so that the printer dialog offers it for a
+// PDF file, without moving a system printer's selection to the file.
+void proposePrintFile(QPrinter& printer, const QString& path);
+// After the dialog: a system printer chosen in it prints to the printer, not into
+// the proposed file.
+void dropUnusedProposal(QPrinter& printer, const QString& path);
+
 }  // namespace quorvan

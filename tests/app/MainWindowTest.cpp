@@ -1,6 +1,9 @@
+#include "Accessibility.h"
+#include "AccessibilityCheck.h"
 #include "DataAccess.h"
 #include "MasterDataPane.h"
 #include "ModalHelper.h"
+#include "NavTree.h"
 #include "Profile.h"
 #include "Recordset.h"
 #include "StickSetup.h"
@@ -14,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace quorvan;
@@ -75,6 +80,9 @@ private Q_SLOTS:
     void windowKeepsItsSmallestSize();
     void firstActivationRestoresOnlyThePosition();
     void undoFromTheMenuRebuilds();
+    void databaseErrorsAreShownAndTheProgramRunsOn();
+    void startOnADamagedTableEndsWithTheStickMessage();
+    void everyWindowIsNamedForScreenReaders();
 };
 
 void MainWindowTest::missingDatabaseEndsWithTheStickMessage()
@@ -293,12 +301,123 @@ void MainWindowTest::undoFromTheMenuRebuilds()
         last.closeDatabase();
     }
     frmStart w(*stick->ctx);
-    QVERIFY(logIn(w));
-    stick->ctx->undo.refreshCaption();
-    QVERIFY(w.undoAction()->isEnabled());
+    QVERIFY(logIn(w, true));
+    auto occupationNode = [&w](const QString& caption) -> QTreeWidgetItem* {
+        QTreeWidgetItem* beruf = w.pane()->tree()->topLevelItem(0)->child(3);
+        for (int i = 0; i < beruf->childCount(); ++i)
+            if (beruf->child(i)->text(0) == caption) return beruf->child(i);
+        return nullptr;
+    };
+    // A new occupation saved from its panel stands in the tree.
+    w.pane()->newRecord(Tables::Beruf);
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("txtDaten_1"));
+    QVERIFY(name);
+    QTest::keyClicks(name, QStringLiteral("Koch"));
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QVERIFY(occupationNode(QStringLiteral("Koch")));
+    QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: Beruf Neu"));
+
+    // Undo takes the row away and rebuilds the tree: the node is gone, the overview counts again.
+    w.pane()->newRecord(Tables::Klasse);  // something else shown than the overview
     w.undoAction()->trigger();
+    QVERIFY(!occupationNode(QStringLiteral("Koch")));
+    QVERIFY(w.findChild<QWidget*>(QStringLiteral("Picture1_4"))->isVisible());
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command1_3"))->text(),
+             QStringLiteral("Es sind noch keine Berufe angelegt.\nBitte zu Beginn mindestens einen neuen Beruf anlegen."));
+    QCOMPARE(w.pane()->tree()->currentItem(), w.pane()->tree()->topLevelItem(0));
     while (w.undoAction()->isEnabled()) w.undoAction()->trigger();
     QCOMPARE(w.undoAction()->text(), QStringLiteral("Rückgängig: nicht möglich"));
+    w.close();
+}
+
+void MainWindowTest::databaseErrorsAreShownAndTheProgramRunsOn()
+{
+    // Each main-window command against a database made to fail. The error is shown
+    // with its number and text and the program goes on; the unload still ends.
+    const struct {
+        const char* name;
+        const char* failure;  // SQL that breaks the database; empty: the stick is pulled
+        const char* action;
+        bool closes;
+    } cases[] = {
+        {"undo", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuUndo", false},
+        {"refresh", "ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID", "mnuAktualisieren", false},
+        {"new pupil with a damaged class table", "ALTER TABLE \"t_Klasse\" RENAME TO kaputt", "mnuNeu1", false},
+        {"undo with the stick pulled", "", "mnuUndo", false},
+        {"unload", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuBeenden", true},
+    };
+    for (const auto& c : cases) {
+        auto stick = ownedStick();
+        frmStart w(*stick->ctx);
+        QVERIFY(logIn(w, true));
+        auto& ctx = *stick->ctx;
+        ctx.undo.logNew(99, Tables::Klasse);  // something to undo
+        stick->platform.messages.clear();
+        if (qstrlen(c.failure) > 0)
+            ctx.db.executeRaw(QString::fromUtf8(c.failure));
+        else
+            QVERIFY(QFile::remove(ctx.databasePath()));
+        auto* action = w.findChild<QAction*>(QLatin1String(c.action));
+        QVERIFY2(action && action->isEnabled(), c.name);
+        action->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY2(stick->platform.messages.size() == 1, c.name);
+        const auto& m = stick->platform.messages.back();
+        QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical, c.name);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n")), c.name);
+        if (qstrlen(c.failure) == 0) QVERIFY2(m.text.contains(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")), c.name);
+        QVERIFY2(!stick->platform.endRequested(), c.name);
+        QCOMPARE(w.isVisible(), !c.closes);
+        QCOMPARE(ctx.db.isOpen(), !c.closes);
+        if (!c.closes) w.close();
+    }
+}
+
+void MainWindowTest::startOnADamagedTableEndsWithTheStickMessage()
+{
+    auto stick = ownedStick();
+    {
+        auto& c = stick->reopen();
+        c.db.executeRaw(QStringLiteral("ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID"));
+        c.closeDatabase();
+    }
+    frmStart w(*stick->ctx);
+    QVERIFY(!logIn(w));
+    QVERIFY(stick->platform.endRequested());
+    QCOMPARE(stick->platform.messages.size(), size_t(1));
+    QVERIFY(stick->platform.lastMessage().startsWith(QStringLiteral("Bitte überprüfen Sie Ihren Stick.")));
+    QVERIFY(!stick->ctx->db.isOpen());
+}
+
+void MainWindowTest::everyWindowIsNamedForScreenReaders()
+{
+    // As at the program's start: every window gets its names when it is shown, the
+    // password dialog too.
+    applyAccessibilityToAllWindows();
+    auto stick = ownedStick();
+    frmStart w(*stick->ctx);
+    QStringList passwordFaults{QStringLiteral("password dialog not seen")};
+    test::onModal<frmPasswort>([&passwordFaults](frmPasswort* d) {
+        passwordFaults = test::unnamedControls(d);
+        QTest::keyClicks(test::child<QLineEdit>(d, "txtPasswort"), kPassword);
+        QTest::mouseClick(test::child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    QVERIFY(w.load());
+    QVERIFY2(passwordFaults.isEmpty(), qPrintable(passwordFaults.join(QStringLiteral("; "))));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(test::unnamedControls(&w).isEmpty(), qPrintable(test::unnamedControls(&w).join(QStringLiteral("; "))));
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("Image2"))->accessibleName(), QStringLiteral("Quorvan im Internet"));
+    // The backup and delete-all dialogs from the menus as well.
+    for (const char* entry : {"mnuDatensicherung", "mnuEinstellung3"}) {
+        QStringList faults{QStringLiteral("dialog not seen")};
+        test::onModal<QDialog>([&faults](QDialog* d) {
+            faults = test::unnamedControls(d);
+            d->reject();
+        });
+        w.findChild<QAction*>(QLatin1String(entry))->trigger();
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1String(entry) + QLatin1String(": ") + faults.join(QStringLiteral("; "))));
+    }
     w.close();
 }
 

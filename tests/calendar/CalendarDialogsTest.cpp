@@ -1,6 +1,7 @@
 // The absence dialog and the calendar-entry dialog under the offscreen platform.
 
 #include "AbsenceMark.h"
+#include "AccessibilityCheck.h"
 #include "AbsenceRecord.h"
 #include "CalendarEvents.h"
 #include "CalendarOpeners.h"
@@ -8,6 +9,7 @@
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
 #include "Gui.h"
+#include "LayoutCheck.h"
 #include "Openers.h"
 #include "Recordset.h"
 #include "TestStick.h"
@@ -58,11 +60,20 @@ QRect inkBounds(const QImage& img, const QRect& r)
     return b;
 }
 
-void saveShot(QWidget* w, const QString& name)
+// Saves the screenshot; the layout faults of the dialog as it shows (controls
+// outside their frames, overlapping, texts cut), empty when all is in order.
+QStringList saveShot(QWidget* w, const QString& name)
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
     w->grab().save(QStringLiteral("/tmp/shots/") + name);
+    return test::layoutFaults(w);
 }
+
+#define CHECK_SHOT(w, name)                                                                        \
+    do {                                                                                           \
+        const QStringList faults = saveShot(w, QStringLiteral(name));                              \
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral(name ": ") + faults.join(QStringLiteral("; ")))); \
+    } while (false)
 
 }  // namespace
 
@@ -328,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.codeField(0)->text(), QStringLiteral("K"));
         dlg.amountField(0)->setText(QStringLiteral("15"));
         dlg.excusedBox(0)->setChecked(true);
-        saveShot(&dlg, QStringLiteral("frmFehlZeit.png"));
+        CHECK_SHOT(&dlg, "frmFehlZeit.png");
 
         const QImage img = previewImage(dlg);
         const int mid = tw(500);
@@ -421,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(dlg.saveButton()->isEnabled());
         QTest::keyClicks(dlg.amountField(0), QStringLiteral("2h"));
         dlg.minutesOption(1)->setChecked(true);
-        saveShot(&dlg, QStringLiteral("frmEvent_neu.png"));
+        CHECK_SHOT(&dlg, "frmEvent_neu.png");
 
         dlg.saveButton()->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -477,7 +488,7 @@ private Q_SLOTS:
             QVERIFY(dlg.deleteButton()->isHidden());
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            saveShot(&dlg, QStringLiteral("frmEvent_aendern.png"));
+            CHECK_SHOT(&dlg, "frmEvent_aendern.png");
             dlg.descriptionField()->setText(QStringLiteral(" Ferien "));
             dlg.lessonsOption(0)->setChecked(true);
             dlg.amountField(0)->setText(QStringLiteral("3"));
@@ -520,6 +531,149 @@ private Q_SLOTS:
         stick->platform.messages.clear();
         ctx().service<Openers>().eventDialog();
         QCOMPARE(stick->platform.lastMessage(), QStringLiteral("Datumsfehler in der Datenbank"));
+    }
+
+    void databaseErrorsAreShownAndTheInputStays()
+    {
+        // Each command against a database made to fail: a table renamed away, or a trigger
+        // refusing the write. The error is shown with its number and text; an open
+        // dialog stays open with the input as typed.
+        const QString refuse = QStringLiteral(
+            "CREATE TRIGGER stop_%1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, 'Stick entfernt'); END");
+        struct Case {
+            const char* name;
+            QString failure;  // SQL that breaks the database
+            std::function<void(CalendarDialogsTest&)> command;
+        };
+        auto refused = [&](const char* op, const char* table) {
+            return refuse.arg(QString::fromLatin1(op).toLower(), QLatin1String(op), QString::fromUtf8(table));
+        };
+        AbsenceInput stored;
+        stored.pupilId = pupil;
+        stored.day = kDay;
+        stored.anfAmountText = QStringLiteral("10");
+        QVERIFY(saveAbsence(ctx(), stored));
+        EventInput ev;
+        ev.description = QStringLiteral("Ferien");
+        QCOMPARE(saveNewEvents(ctx(), consecutiveRuns({kDay}), 0, ev), EventSaveResult::Saved);
+        registerCalendarOpeners(ctx());
+
+        auto absenceDialog = [](CalendarDialogsTest& t, auto&& act) {
+            t.openOn(kDay);
+            frmFehlZeit dlg(t.ctx());
+            dlg.show();
+            act(dlg);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(dlg.result() != QDialog::Accepted);
+        };
+        auto eventDialog = [](CalendarDialogsTest& t, int mode, auto&& act) {
+            t.ctx().handOver.eventDialogMode = mode;
+            t.ctx().handOver.eventDialogDate = kDay;
+            t.ctx().handOver.selectedDays = {kDay.addDays(7)};
+            t.ctx().handOver.searchSelectionClassId = 0;
+            frmEvent dlg(t.ctx());
+            dlg.show();
+            act(dlg);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(dlg.result() != QDialog::Accepted);
+        };
+        const Case cases[] = {
+            {"absence: open on a damaged page", QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"),
+             [](CalendarDialogsTest& t) {
+                 t.openOn(kDay);
+                 t.ctx().service<Openers>().absenceDialog();
+             }},
+            {"absence: save", refused("UPDATE", "t_Gefehlt"),
+             [&](CalendarDialogsTest& t) {
+                 absenceDialog(t, [](frmFehlZeit& dlg) {
+                     dlg.amountField(0)->setText(QStringLiteral("25"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.amountField(0)->text(), QStringLiteral("25"));
+                 });
+             }},
+            {"absence: delete", refused("DELETE", "t_Gefehlt"),
+             [&](CalendarDialogsTest& t) {
+                 absenceDialog(t, [](frmFehlZeit& dlg) { dlg.deleteButton()->click(); });
+             }},
+            {"absence: another day on a damaged page", QString(),
+             [&](CalendarDialogsTest& t) {
+                 t.openOn(QDate());
+                 frmFehlZeit dlg(t.ctx());
+                 t.ctx().db.executeRaw(QStringLiteral("ALTER TABLE t_Gefehlt RENAME TO kaputt_g"));
+                 dlg.dayPicker()->setDate(kDay);
+             }},
+            {"entry: open on a damaged page", QStringLiteral("ALTER TABLE t_Event RENAME TO kaputt_e"),
+             [](CalendarDialogsTest& t) {
+                 t.ctx().handOver.eventDialogMode = 1;
+                 t.ctx().handOver.eventDialogDate = kDay;
+                 t.ctx().service<Openers>().eventDialog();
+             }},
+            {"entry: save new", refused("INSERT", "t_Event"),
+             [&](CalendarDialogsTest& t) {
+                 eventDialog(t, 0, [](frmEvent& dlg) {
+                     dlg.descriptionField()->setText(QStringLiteral("Projekttag"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.descriptionField()->text(), QStringLiteral("Projekttag"));
+                 });
+             }},
+            {"entry: save change", refused("UPDATE", "t_Event"),
+             [&](CalendarDialogsTest& t) {
+                 eventDialog(t, 1, [](frmEvent& dlg) {
+                     dlg.descriptionField()->setText(QStringLiteral("Herbstferien"));
+                     dlg.saveButton()->click();
+                     QCOMPARE(dlg.descriptionField()->text(), QStringLiteral("Herbstferien"));
+                 });
+             }},
+            {"entry: delete", refused("DELETE", "t_Event"),
+             [&](CalendarDialogsTest& t) { eventDialog(t, 2, [](frmEvent& dlg) { dlg.deleteButton()->click(); }); }},
+        };
+        for (const Case& c : cases) {
+            // Back to the stored rows before each case.
+            for (const char* trigger : {"insert", "update", "delete"}) {
+                ctx().db.executeRaw(QStringLiteral("DROP TRIGGER IF EXISTS stop_") + QLatin1String(trigger));
+            }
+            for (auto [table, broken] : {std::pair{"t_Gefehlt", "kaputt_g"}, std::pair{"t_Event", "kaputt_e"}}) {
+                if (ctx().db.hasTable(QLatin1String(broken)))
+                    ctx().db.executeRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(broken),
+                                                                                         QLatin1String(table)));
+            }
+            if (!c.failure.isEmpty()) ctx().db.executeRaw(c.failure);
+            stick->platform.messages.clear();
+            c.command(*this);
+            QVERIFY2(stick->platform.messages.size() == 1, c.name);
+            const auto& m = stick->platform.messages.back();
+            QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical, c.name);
+            QVERIFY2(m.text.startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n")),
+                     c.name);
+            QVERIFY2(m.text.contains(QStringLiteral("Stick entfernt")) || m.text.contains(QStringLiteral("no such table")),
+                     qPrintable(QLatin1String(c.name) + QLatin1String(": ") + m.text));
+            QVERIFY2(!stick->platform.endRequested(), c.name);
+        }
+        // The stored rows are as they were.
+        ctx().db.executeRaw(QStringLiteral("DROP TRIGGER IF EXISTS stop_delete"));
+        QCOMPARE(findAbsence(ctx().db, pupil, kDay)->anfAmount, 10);
+        QCOMPARE(findEventOfDay(ctx(), kDay, 0)->name, QStringLiteral("Ferien"));
+    }
+
+    void everyControlIsNamedForScreenReaders()
+    {
+        openOn(kDay);
+        frmFehlZeit absence(ctx());
+        QVERIFY2(test::unnamedControls(&absence).isEmpty(), qPrintable(test::unnamedControls(&absence).join(QStringLiteral("; "))));
+        QCOMPARE(absence.saveButton()->accessibleName(), QStringLiteral("Speichern"));
+        QCOMPARE(absence.reasonBox(0)->accessibleName(), QStringLiteral("Grund"));
+        QCOMPARE(absence.reasonBox(0)->accessibleDescription(), QStringLiteral("Zeit zu spät gekommen"));
+        QCOMPARE(absence.reasonBox(1)->accessibleDescription(), QStringLiteral("Zeit zu früh gegangen"));
+        QCOMPARE(absence.codeField(0)->accessibleName(), QStringLiteral("KZ"));
+        QCOMPARE(absence.lessonsOption(1)->accessibleName(), QStringLiteral("Std. à 45 Min"));
+
+        ctx().handOver.eventDialogMode = 0;
+        ctx().handOver.selectedDays = {kDay};
+        frmEvent entry(ctx());
+        QVERIFY2(test::unnamedControls(&entry).isEmpty(), qPrintable(test::unnamedControls(&entry).join(QStringLiteral("; "))));
+        QCOMPARE(entry.closeButton()->accessibleName(), QString::fromUtf8("Kalender schließen"));
+        QCOMPARE(entry.descriptionField()->accessibleName(), QStringLiteral("Beschreibung (z.B. Sommerferien)"));
+        QCOMPARE(entry.amountField(1)->accessibleDescription(), QString::fromUtf8("Ende früher"));
     }
 
     void invalidCharacterKeepsTheEntryDialogOpen()

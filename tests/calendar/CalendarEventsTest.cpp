@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quorvan {
 namespace {
 
@@ -45,6 +47,9 @@ TEST(ClassFromFilter, NumberAfterTheLastBlank)
     EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = 7")), 7);
     EXPECT_EQ(classFromFilter(QStringLiteral(" WHERE KlassenID = 12  ")), 12);
     EXPECT_EQ(classFromFilter(QStringLiteral("WHERE Name = x")), 0);
+    // A number beyond 32 bits names no class; reading it must not overflow.
+    EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = 99999999999")), std::numeric_limits<int>::max());
+    EXPECT_EQ(classFromFilter(QStringLiteral("WHERE KlassenID = -99999999999")), std::numeric_limits<int>::min());
 }
 
 class EventsDb : public test::CalendarFixture {
@@ -186,6 +191,35 @@ TEST_F(EventsDb, DescriptionOutsideTheAlphabetIsRefusedWholly)
                  InvalidCharacter);
     EXPECT_TRUE(all().empty());
     EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE Tabelle = 'Event'")), 0);
+}
+
+}  // namespace
+}  // namespace quorvan
+
+namespace quorvan {
+namespace {
+
+TEST_F(EventsDb, AChangeKeepsADamagedDescriptionTheTeacherLeftAsShown)
+{
+    ASSERT_EQ(saveNewEvents(ctx(), consecutiveRuns({march(3)}), 0, input(QStringLiteral("Betriebsausflug"))),
+              EventSaveResult::Saved);
+    ctx().db.executeRaw(QStringLiteral("UPDATE t_Event SET Name = substr(Name, 1, 20) || 'Ş' || substr(Name, 22)"));
+    auto rawName = [&] {
+        Recordset rs(ctx().db, QStringLiteral("SELECT Name FROM t_Event"));
+        return rs.value(0).toString();
+    };
+    const QString damaged = rawName();
+    const auto shown = findEventOfDay(ctx(), march(3), 0);
+    ASSERT_TRUE(shown);
+    // The dialog shows the description as read; only text and amounts change.
+    EventInput in = input(shown->name);
+    in.text = QStringLiteral("Neuer Text");
+    ASSERT_EQ(changeEventOfDay(ctx(), march(3), 0, in), EventSaveResult::Saved);
+    EXPECT_EQ(rawName(), damaged);
+    EXPECT_EQ(all().at(0).text, QStringLiteral("Neuer Text"));
+    // A description typed anew replaces it.
+    ASSERT_EQ(changeEventOfDay(ctx(), march(3), 0, input(QStringLiteral("Ausflug"))), EventSaveResult::Saved);
+    EXPECT_EQ(all().at(0).name, QStringLiteral("Ausflug"));
 }
 
 }  // namespace

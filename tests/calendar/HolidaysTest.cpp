@@ -196,20 +196,31 @@ TEST_F(HolidaysDb, UnknownStateKeepsOnlyRulesForAllStates)
     EXPECT_EQ(h.selectedStateId(), 2);
 }
 
-TEST_F(HolidaysDb, StateIsLookedUpOnceAndTheYearIsCached)
+TEST_F(HolidaysDb, StateIsLookedUpOnceAndTheYearIsReadAgainAfterAWrite)
 {
     Holidays h(ctx());
     EXPECT_NE(h.getHolidayWeight(QDate(2024, 2, 12)), 0.0f);
-    // A new state takes effect at the next program start only.
+    // A new state in the settings file is read when the cache is dropped.
     ctx().settings.write(QStringLiteral("Program"), QStringLiteral("Bundesland"), QStringLiteral("Bayern"));
-    // Changed rules take effect when their year is prepared again.
+    // A rule written through the program's connection counts at once.
     addHolidayRule(20, QStringLiteral("Neuer Tag"), QStringLiteral("15.08."));
-    EXPECT_EQ(h.getHolidayWeight(QDate(2024, 8, 15)), 0.0f);
-    EXPECT_EQ(h.cachedYear(), 2024);
-    EXPECT_NE(h.getHolidayWeight(QDate(2025, 8, 15)), 0.0f);
     EXPECT_NE(h.getHolidayWeight(QDate(2024, 8, 15)), 0.0f);
+    EXPECT_EQ(h.cachedYear(), 2024);
     EXPECT_EQ(h.selectedStateId(), 10);
     EXPECT_NE(h.getHolidayWeight(QDate(2025, 3, 3)), 0.0f);  // Rosenmontag 2025, still NRW
+
+    // Without a write of its own the year stays as read: a change by another
+    // connection is not seen until the cache is dropped.
+    {
+        Database other;
+        other.open(ctx().databasePath());
+        other.executeRaw(QStringLiteral("DELETE FROM t_FeierTage WHERE ID = 20"));
+    }
+    EXPECT_NE(h.getHolidayWeight(QDate(2025, 8, 15)), 0.0f);
+    h.dropCache();
+    EXPECT_EQ(h.getHolidayWeight(QDate(2025, 8, 15)), 0.0f);
+    EXPECT_EQ(h.getHolidayWeight(QDate(2025, 3, 3)), 0.0f);  // Bayern now
+    EXPECT_EQ(h.selectedStateId(), 2);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 
 using namespace quorvan;
@@ -290,4 +293,65 @@ TEST(DataAccess, WriteProtectedFileIsNotOpened)
             std::_Exit(1);  // opened for reading only
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST(DataAccess, SqlTextWithASecondStatementIsRefusedWhole)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    addClass(c, 1, QStringLiteral("FI 21"));
+    addPupil(c, 1, QStringLiteral("Meier"), QStringLiteral("Eva"), QStringLiteral("w"));
+    auto count = [&](const char* table) {
+        return Recordset(c.db, QStringLiteral("SELECT * FROM t_") + QString::fromUtf8(table)).recordCount();
+    };
+    const std::function<void()> refused[] = {
+        [&] { c.db.execute(QStringLiteral("DELETE * FROM t_Klasse; DELETE * FROM t_Schüler")); },
+        [&] { c.db.execute(QStringLiteral("DELETE * FROM t_Klasse WHERE ID = 1;DROP TABLE t_Schüler")); },
+        [&] { c.db.executeRaw(QStringLiteral("DELETE FROM t_Klasse; broken text")); },
+        [&] { Recordset(c.db, QStringLiteral("SELECT * FROM t_Klasse; DELETE FROM t_Klasse")); },
+        [&] { c.db.prepare(QStringLiteral("SELECT 1; SELECT 2")); },
+    };
+    for (const auto& run : refused) {
+        try {
+            run();
+            ADD_FAILURE() << "a text with two statements ran";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Mehr als eine SQL-Anweisung: "))) << e.what();
+        }
+        EXPECT_EQ(count("Klasse"), 1) << "not even the first statement runs";
+        EXPECT_EQ(count("Schüler"), 1);
+    }
+    // One statement with a closing semicolon, comments, or semicolons inside
+    // a literal or a trigger body is one statement.
+    EXPECT_EQ(c.db.execute(QStringLiteral("UPDATE t_Klasse SET MO = 2 WHERE Name <> 'a;b';")), 1);
+    EXPECT_EQ(c.db.execute(QStringLiteral("UPDATE t_Klasse SET MO = 3 ; -- noch ein Kommentar; DELETE\n")), 1);
+    EXPECT_EQ(c.db.execute(QStringLiteral("UPDATE t_Klasse SET MO = 4 /* ; DELETE */ ;;  ")), 1);
+    c.db.executeRaw(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON t_Beruf BEGIN SELECT RAISE(ABORT, 'x'); END;"));
+    EXPECT_EQ(Recordset(c.db, QStringLiteral("SELECT MO FROM t_Klasse")).value(0).toInt(), 4);
+}
+
+TEST(DataAccess, ASecondConnectionWaitsForTheLockInsteadOfFailing)
+{
+    TestStick stick;
+    const QString path = stick.ctx->databasePath();
+    stick.ctx->closeDatabase();
+    // Another copy of the program is in the middle of writing the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t_Bundesland SET ID = ID", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Database db;
+    EXPECT_NO_THROW(db.open(path)) << "the stick is there, only busy";
+    writer.join();
+    sqlite3_close(other);
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(Recordset(db, QStringLiteral("SELECT * FROM t_Bundesland")).recordCount(), 16);
+    // The wait is bounded: a lock that is never given up still ends in an error.
+    Statement st = db.prepare(QStringLiteral("PRAGMA busy_timeout"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnInt(0), Database::kBusyTimeoutMs);
 }

@@ -51,7 +51,7 @@ TEST(UndoLog, NewChangedAndDeletedRowsOfARealTableAreReversed)
     c.undo.undoLast();  // the change
     EXPECT_EQ(pupilField(c, 1, "Name"), QStringLiteral("Meier"));
     EXPECT_EQ(pupilField(c, 1, "Bemerkung"), QStringLiteral("a|b \\ c")) << "a | in a value survives the image";
-    EXPECT_EQ(pupilField(c, 1, "Internet"), QStringLiteral("-")) << "an empty text comes back as -";
+    EXPECT_EQ(pupilField(c, 1, "Internet"), QString()) << "an empty text comes back empty";
     EXPECT_EQ(pupilField(c, 1, "Geburtsdatum"), QStringLiteral("2005-04-01"));
     EXPECT_EQ(c.undo.caption(), QStringLiteral("Rückgängig: Schüler Neu"));
 
@@ -86,38 +86,168 @@ TEST(UndoLog, BarrierStopsUndoAtTheEndOfARun)
     EXPECT_EQ(next.undo.caption(), QString::fromUtf8(UndoLog::kNotPossible));
 }
 
-TEST(UndoLog, LongImagesSpanRowsAndComeBackWhole)
+TEST(UndoLog, ImagesAreCutInto255CharacterRows)
 {
-    TestStick stick;
-    auto& c = *stick.ctx;
-    const QString longRemark = QString(250, QLatin1Char('r'));
-    savePupil(c, 1, QStringLiteral("Meier"), longRemark);
-    c.db.executeRaw(QStringLiteral("UPDATE t_Schüler SET Internet = ? WHERE ID = 1"), {QString(100, QLatin1Char('i'))});
-    savePupil(c, 1, QStringLiteral("Neu"), QStringLiteral("kurz"));
-    Recordset log(c.db, QStringLiteral("SELECT * FROM t_LOG WHERE KZ = 2 ORDER BY LFD"));
-    ASSERT_GE(log.recordCount(), 2);
-    EXPECT_EQ(log.value(QStringLiteral("Text")).toString().size(), 255);
-    c.undo.undoLast();
-    EXPECT_EQ(pupilField(c, 1, "Bemerkung"), longRemark);
-    EXPECT_EQ(pupilField(c, 1, "Internet"), QString(100, QLatin1Char('i')));
+    struct Case {
+        int length;
+        QList<int> pieces;
+    } cases[] = {{0, {0}}, {1, {1}}, {255, {255}}, {256, {255, 1}}, {510, {255, 255}}, {511, {255, 255, 1}},
+                 {600, {255, 255, 90}}, {766, {255, 255, 255, 1}}};
+    for (const auto& c : cases) {
+        QList<int> sizes;
+        for (const QString& p : splitIntoPieces(QString(c.length, QLatin1Char('x')), 255)) sizes << int(p.size());
+        EXPECT_EQ(sizes, c.pieces) << c.length;
+    }
 }
 
-TEST(UndoLog, UnknownFieldTypeIsReportedAndLeftAlone)
+TEST(UndoLog, AnImageOfThreeRowsIsStoredInOrderAndComesBackWhole)
 {
     TestStick stick;
     auto& c = *stick.ctx;
+    const QString longRemark = QString(200, QLatin1Char('r')) + QStringLiteral("|\\") + QString(52, QLatin1Char('s'));
+    savePupil(c, 1, QStringLiteral("Meier"), longRemark);
+    c.db.executeRaw(QStringLiteral("UPDATE t_Schüler SET Internet = ?, Picture = ? WHERE ID = 1"),
+                    {QString(100, QLatin1Char('i')), QString(120, QLatin1Char('p'))});
+    QString image;
     {
-        Database::Transaction tx(c.db);
-        Recordset rs(c.db, selectByIdSql(Tables::FeierTage) + QStringLiteral("16"));
-        ASSERT_TRUE(c.undo.beginSave(rs));
-        rs.setValue(QStringLiteral("Wertung"), 1.0);
-        rs.update();
-        tx.commit();
+        Recordset rs(c.db, selectByIdSql(Tables::Schueler) + QStringLiteral("1"));
+        image = UndoLog::rowImage(rs);
     }
+    ASSERT_GT(image.size(), 510) << "the row needs a third log row";
+    ASSERT_LE(image.size(), 765);
+    savePupil(c, 1, QStringLiteral("Neu"), QStringLiteral("kurz"));
+    Recordset log(c.db, QStringLiteral("SELECT * FROM t_LOG WHERE KZ = 2 ORDER BY LFD"));
+    ASSERT_EQ(log.recordCount(), 3);
+    QString stored;
+    for (int lfd = 0; lfd < 3; ++lfd) {
+        log.moveTo(lfd);
+        EXPECT_EQ(log.value(QStringLiteral("LFD")).toInt(), lfd);
+        EXPECT_EQ(log.value(QStringLiteral("tID")).toInt(), 1);
+        if (lfd < 2) {
+            EXPECT_EQ(log.value(QStringLiteral("Text")).toString().size(), 255);
+        }
+        stored += log.value(QStringLiteral("Text")).toString();
+    }
+    EXPECT_EQ(stored, image);
+    // Read back in LFD order even when the rows lie in the table the other way round.
+    c.db.executeRaw(QStringLiteral("CREATE TABLE Umweg AS SELECT * FROM t_LOG"));
+    c.db.executeRaw(QStringLiteral("DELETE FROM t_LOG"));
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_LOG SELECT * FROM Umweg ORDER BY ID, LFD DESC"));
     c.undo.undoLast();
-    EXPECT_TRUE(stick.platform.sawMessage(QStringLiteral("Unbekannter Feldtyp bei Undo: 6")));
-    Recordset rs(c.db, selectByIdSql(Tables::FeierTage) + QStringLiteral("16"));
-    EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("Wertung")).toDouble(), 1.0);
+    EXPECT_EQ(pupilField(c, 1, "Name"), QStringLiteral("Meier"));
+    EXPECT_EQ(pupilField(c, 1, "Bemerkung"), longRemark);
+    EXPECT_EQ(pupilField(c, 1, "Internet"), QString(100, QLatin1Char('i')));
+    EXPECT_EQ(pupilField(c, 1, "Picture"), QString(120, QLatin1Char('p')));
+    Recordset rs(c.db, selectByIdSql(Tables::Schueler) + QStringLiteral("1"));
+    EXPECT_EQ(UndoLog::rowImage(rs), image) << "every field as it was";
+}
+
+TEST(UndoLog, EveryFieldTypeComesBackNullIncluded)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    auto col = [](const char* name, FieldType t, int width = 0) {
+        return ColumnDef{QString::fromUtf8(name), t, width, {}, true};
+    };
+    c.db.createTable(QStringLiteral("t_Alles"),
+                     {col("ID", FieldType::Long), col("Name", FieldType::Text, 50), col("Notiz", FieldType::Text, 100),
+                      col("Lang", FieldType::Memo), col("Klein", FieldType::Integer), col("Zahl", FieldType::Long),
+                      col("Einfach", FieldType::Single), col("Doppelt", FieldType::Double),
+                      col("JaNein", FieldType::Boolean), col("Byte", FieldType::Byte), col("Betrag", FieldType::Currency),
+                      col("Datum", FieldType::Date), col("Roh", FieldType::Binary)});
+    const QString table = QStringLiteral("Alles");
+    const QVariantList full = {1,
+                               c.scrambler.scramble(QStringLiteral("Anna")),
+                               QStringLiteral("a|b\\c"),
+                               QStringLiteral("lang"),
+                               -12,
+                               123456,
+                               0.1,
+                               2.5,
+                               -1,
+                               7,
+                               19.99,
+                               QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
+                               QByteArray("roh")};
+    QVariantList empty(full.size());
+    empty[0] = 2;
+    QVariantList other = {0,
+                          c.scrambler.scramble(QStringLiteral("Berta")),
+                          QStringLiteral("neu"),
+                          QStringLiteral("neu"),
+                          3,
+                          4,
+                          5.5,
+                          6.5,
+                          0,
+                          8,
+                          9.5,
+                          QDateTime(QDate(2025, 1, 2), QTime(0, 0)),
+                          QByteArray("anders")};
+    auto write = [&](Recordset& rs, const QVariantList& values) {
+        for (int i = 1; i < values.size(); ++i) rs.setValue(i, values[i]);
+        rs.update();
+    };
+    auto read = [&](int id) {
+        Recordset rs(c.db, selectByIdSql(table) + QString::number(id));
+        QVariantList values;
+        for (int i = 0; !rs.empty() && i < rs.fieldCount(); ++i) values << rs.value(i);
+        return values;
+    };
+    // What each column holds after undo: the logged value (a single as the single
+    // it is stored as); the binary column, which the image cannot carry, keeps the
+    // value it has and is reported.
+    auto expected = [&](const QVariantList& logged, const QVariant& binaryNow) {
+        QVariantList e = logged;
+        e[6] = logged[6].isNull() ? QVariant() : QVariant(double(float(logged[6].toDouble())));
+        e[12] = binaryNow;
+        return e;
+    };
+    auto expectRow = [&](int id, const QVariantList& want) {
+        const QVariantList got = read(id);
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].isNull(), want[i].isNull());
+            if (want[i].typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(got[i].toDateTime(), want[i].toDateTime());
+            } else if (!want[i].isNull()) {
+                EXPECT_EQ(got[i].toString(), want[i].toString());
+            }
+        }
+    };
+
+    for (const QVariantList& original : {full, empty}) {
+        const int id = original[0].toInt();
+        SCOPED_TRACE(id);
+        {
+            Recordset rs(c.db, selectWhereSql(table) + QStringLiteral("0 = 1"));
+            rs.addNew();
+            rs.setValue(0, id);
+            write(rs, original);
+        }
+        {  // a change of every field, logged the way dialogs save
+            Database::Transaction tx(c.db);
+            Recordset rs(c.db, selectByIdSql(table) + QString::number(id));
+            ASSERT_TRUE(c.undo.beginSave(rs));
+            write(rs, other);
+            tx.commit();
+        }
+        stick.platform.messages.clear();
+        c.undo.undoLast();
+        expectRow(id, expected(original, other[12]));
+        EXPECT_TRUE(stick.platform.sawMessage(QStringLiteral("Unbekannter Feldtyp bei Undo: 11")));
+        EXPECT_EQ(stick.platform.messages.size(), 1u) << "no other type is refused";
+
+        // A deletion comes back with the same values into a new row.
+        {
+            Recordset rs(c.db, selectByIdSql(table) + QString::number(id));
+            c.undo.logDelete(id, table, rs);
+            rs.deleteCurrent();
+        }
+        c.undo.undoLast();
+        expectRow(id, expected(original, QVariant()));
+    }
 }
 
 TEST(UndoLog, BeginSaveWithoutFromIsReported)
@@ -164,7 +294,7 @@ TEST(UndoLog, ScrambledFieldsThatWereNullComeBackEmpty)
     }
     c.undo.undoLast();  // the change
     EXPECT_EQ(firmField("Strasse"), QString()) << "not the raw - read as scrambled text";
-    EXPECT_EQ(firmField("Ausbilder"), QStringLiteral("-"));
+    EXPECT_EQ(firmField("Ausbilder"), QString()) << "Null, not the - of an empty box";
     {
         Recordset rs(c.db, selectByIdSql(Tables::Betrieb) + QStringLiteral("1"));
         c.undo.logDelete(1, Tables::Betrieb, rs);

@@ -1,5 +1,6 @@
 #include "PaneHost.h"
 
+#include "LayoutCheck.h"
 #include "NavTree.h"
 
 #include <QAbstractButton>
@@ -96,11 +97,12 @@ QStringList PaneHost::children(const QStringList& path) const
     return out;
 }
 
-void PaneHost::shot(const QString& name) const
+QStringList PaneHost::shot(const QString& name) const
 {
     QDir().mkpath(QStringLiteral("/tmp/shots"));
     QCoreApplication::processEvents();  // pending layouts, such as the scroll bars
     host_->grab().save(QStringLiteral("/tmp/shots/") + name + QStringLiteral(".png"));
+    return layoutFaults(host_.get());
 }
 
 void PaneHost::enlarge(int dW, int dH)

@@ -39,8 +39,9 @@ public:
     T* find(const char* objectName) const { return pane_->findChild<T*>(QLatin1String(objectName)); }
     // Captions of a node's children.
     QStringList children(const QStringList& path) const;
-    // Saves a screenshot of the window to /tmp/shots.
-    void shot(const QString& name) const;
+    // Saves a screenshot of the window to /tmp/shots and returns the layout faults
+    // of what it shows (controls outside their frames, overlapping, cut texts).
+    QStringList shot(const QString& name) const;
     // Resizes the host and applies the pane's resize rule.
     void enlarge(int dW, int dH);
 

@@ -1,7 +1,10 @@
-// The search selection and the look of both small dialogs.
+// The search selection and the look of both small dialogs: tidy, and every
+// control named for screen readers.
 
+#include "AccessibilityCheck.h"
 #include "FrmBetrieb.h"
 #include "FrmSuchAuswahl.h"
+#include "LayoutCheck.h"
 #include "PaneHost.h"
 #include "Seed.h"
 
@@ -102,6 +105,11 @@ void DialogsTest::dialogsLookTidy()
     QCOMPARE(firm.findChild<QLineEdit*>(QStringLiteral("txtDaten_12"))->text(), QStringLiteral("info@zange.de"));
     QVERIFY(!firm.findChild<QAbstractButton*>(QStringLiteral("btnSave"))->icon().isNull());
     firm.grab().save(QStringLiteral("/tmp/shots/frmBetrieb.png"));
+    QCOMPARE(layoutFaults(&firm), QStringList());
+    QVERIFY2(unnamedControls(&firm).isEmpty(), qPrintable(unnamedControls(&firm).join(QStringLiteral("; "))));
+    QCOMPARE(firm.findChild<QAbstractButton*>(QStringLiteral("btnSave"))->accessibleName(), QStringLiteral("Speichern"));
+    QCOMPARE(firm.findChild<QLineEdit*>(QStringLiteral("txtDaten_12"))->accessibleName(), QStringLiteral("eMail"));
+    QCOMPARE(firm.findChild<QLineEdit*>(QStringLiteral("txtDaten_8"))->accessibleName(), QStringLiteral("Postleitzahl"));
     QTest::keyClick(&firm, Qt::Key_F1);
     QVERIFY(stick.platform.helpCalls.last().contains(QStringLiteral("Betriebseingabe")));
 
@@ -109,6 +117,8 @@ void DialogsTest::dialogsLookTidy()
     masterdata::FrmSuchAuswahl search(c);
     search.show();
     search.grab().save(QStringLiteral("/tmp/shots/frmSuchAuswahl.png"));
+    QCOMPARE(layoutFaults(&search), QStringList());
+    QVERIFY2(unnamedControls(&search).isEmpty(), qPrintable(unnamedControls(&search).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(DialogsTest)

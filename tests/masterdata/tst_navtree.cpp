@@ -313,15 +313,14 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     action(m, QStringLiteral("&Brief an Betrieb"))->trigger();
     action(m, QStringLiteral("&Fehlzeitenauswertung"))->trigger();
 
-    // "Klassen&buch" works on the selected node, the other entries on the node under the pointer.
+    // Every entry works on the node under the pointer, "Klassen&buch" too.
     host.click({kKlasse, QStringLiteral("E1A")});
     m = pane.contextMenuFor(host.node({kKlasse, QStringLiteral("Ohne Stunden")}));
     action(m, QStringLiteral("&Unterrichtsausfall"))->trigger();
     action(m, QStringLiteral("Klassen&buch"))->trigger();
-    host.click({kKlasse, QStringLiteral("Ohne Stunden")});
-    action(pane.contextMenuFor(host.node({kKlasse, QStringLiteral("Ohne Stunden")})), QStringLiteral("Klassen&buch"))->trigger();
     QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Es kann kein Klassenbuch gezeigt werden, da keine "
                                                           "Unterrichtsstunden für MO bis SA gespeichert wurden."));
+    action(pane.contextMenuFor(host.node({kKlasse, QStringLiteral("E1A")})), QStringLiteral("Klassen&buch"))->trigger();
 
     host.click({kSchueler, QStringLiteral("Meier, Anna")});
     m = pane.contextMenuFor(host.node({kSchueler, QStringLiteral("Meier, Anna")}));
@@ -350,20 +349,40 @@ void NavTreeTest::contextMenusFollowTheNodeAndSetTheHandOverValues()
     QCOMPARE(stick.platform.lastMessage(), QStringLiteral("Bitte zuerst Daten speichern."));
     QCOMPARE(calls.size(), 11);
 
-    // A real right click opens the menu without moving the selection.
+    // A real right click opens the node under the pointer first, so that the menu
+    // and the panel show the same record: the right-clicked class's register opens.
     stick.platform.answers = {MsgAnswer::No};
     host.pane().rebuildTree();
-    host.click({kKlasse, QStringLiteral("E1A")});
-    QTreeWidgetItem* other = host.node({kBeruf, QStringLiteral("Koch")});
-    host.node({kBeruf})->setExpanded(true);
-    QTimer::singleShot(50, [] {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    });
-    const QRect r = pane.tree()->visualItemRect(other);
-    QTest::mousePress(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
-    QTest::mouseRelease(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
+    host.click({kKlasse, QStringLiteral("Ohne Stunden")});
+    host.node({kKlasse})->setExpanded(true);
+    auto rightClick = [&](QTreeWidgetItem* item, const QString& entry) {
+        QTimer::singleShot(50, [entry] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return;
+            if (!entry.isEmpty()) action(popup, entry)->trigger();
+            popup->close();
+        });
+        const QRect r = pane.tree()->visualItemRect(item);
+        QTest::mousePress(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
+        QTest::mouseRelease(pane.tree()->viewport(), Qt::RightButton, {}, r.center());
+    };
+    rightClick(host.node({kKlasse, QStringLiteral("E1A")}), QStringLiteral("Klassen&buch"));
     QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("E1A"));
+    QCOMPARE(pane.currentKey(), QString::number(k));
+    QCOMPARE(calls.size(), 12);
+    QCOMPARE(calls.back(), QStringLiteral("register %1").arg(k));
+    host.node({kBeruf})->setExpanded(true);
+    rightClick(host.node({kBeruf, QStringLiteral("Koch")}), QString());
+    QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("Koch"));
+    QVERIFY(host.find<QFrame>("Picture1_3")->isVisible());
     QCOMPARE(h.evaluationScopeKind, 3);
+    // Unsaved changes: Cancel at the question keeps the shown record and opens no menu.
+    host.type("txtDaten_1", QStringLiteral("Koch neu"));
+    stick.platform.answers = {MsgAnswer::Cancel};
+    rightClick(host.node({kKlasse, QStringLiteral("E1A")}), QStringLiteral("Klassen&buch"));
+    QTest::qWait(80);
+    QCOMPARE(pane.tree()->currentItem()->text(0), QStringLiteral("Koch"));
+    QCOMPARE(calls.size(), 12);
 }
 
 void NavTreeTest::overviewButtonsOpenTheNewRecordNodes()

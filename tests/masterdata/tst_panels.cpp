@@ -4,6 +4,8 @@
 
 #include "DataAccess.h"
 #include "FrmBetrieb.h"
+#include "NavTree.h"
+#include "Openers.h"
 #include "PaneHost.h"
 #include "RecordRules.h"
 #include "Recordset.h"
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void characterTheScramblerCannotStoreRefusesTheSave();
     void longStoredTextsSurviveASave();
     void savingThroughTheQuestionRefusesIncompleteInput();
+    void panelCommandsShowDatabaseErrors();
+    void sameNamedEntriesKeepTheChosenOne();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -214,6 +218,15 @@ void PanelsTest::pupilPanelRules()
     QCOMPARE(host.find<QLineEdit>("txtDaten_3")->text(), QString());
     QCOMPARE(host.find<QLineEdit>("txtDaten_6")->text(), QString());
     QVERIFY(!host.find<QToolButton>("btnDelete")->isVisible());
+
+    // A date typed into a date box replaces the date shown, wherever the click landed.
+    host.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.window()));
+    auto* von = host.find<QDateEdit>("DTPicker1_2");
+    auto* edit = von->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    QTest::keyClicks(von, QStringLiteral("14.03.2008"));
+    QCOMPARE(von->date(), QDate(2008, 3, 14));
 }
 
 void PanelsTest::deleteRulesAndDeletingFromThePanel()
@@ -535,6 +548,82 @@ void PanelsTest::savingThroughTheQuestionRefusesIncompleteInput()
     QVERIFY(host.pane().dataChanged());
     QCOMPARE(host.find<QLineEdit>("txtDaten_13")->text(), QStringLiteral("x"));
     QCOMPARE(stored(w.c, Tables::Schueler, w.pupil, QStringLiteral("MW")).toString(), QStringLiteral("w"));
+}
+
+void PanelsTest::panelCommandsShowDatabaseErrors()
+{
+    // Each command of the pane against a database made to fail: the error is shown
+    // with its number and text and the program goes on.
+    struct Case {
+        const char* name;
+        QStringList open;     // the node shown first
+        const char* failure;  // SQL that breaks the database
+        std::function<void(PaneHost&)> command;
+    };
+    const Case cases[] = {
+        {"company entry", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Betrieb RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnN"); }},
+        {"class chosen for a pupil", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { Q_EMIT h.find<QComboBox>("cmbDaten_0")->activated(0); }},
+        {"dates from the class", {kSchueler, QStringLiteral("Meier, Anna")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnVonBis"); }},
+        {"class register", {kKlasse, QStringLiteral("E1A")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
+         [](PaneHost& h) { h.clickButton("btnKlassenbuch"); }},
+        {"tree rebuilt after a delete", {kSchueler, QStringLiteral("Meier, Anna")},
+         "ALTER TABLE \"t_Schüler\" DROP COLUMN BerufsID", [](PaneHost& h) { h.clickButton("btnDelete"); }},
+        {"context menu of a pupil", {}, "ALTER TABLE t_Betrieb RENAME TO kaputt",
+         [](PaneHost& h) {
+             Q_EMIT h.pane().tree()->contextRequested(h.node({kSchueler, QStringLiteral("Meier, Anna")}), QPoint(10, 10));
+         }},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.c.service<Openers>().classRegister = [] {};
+        PaneHost host(w.c);
+        if (!k.open.isEmpty()) host.click(k.open);
+        w.p.messages.clear();
+        w.c.db.executeRaw(QString::fromUtf8(k.failure));
+        k.command(host);
+        QVERIFY2(w.p.messages.size() == 1, k.name);
+        QVERIFY2(w.p.messages.back().title == QStringLiteral("Datenbankfehler"), k.name);
+        QVERIFY2(w.p.lastMessage().startsWith(QStringLiteral("Bei der Datenbank ist folgender Fehler aufgetreten: \r\n1  ")),
+                 qPrintable(QLatin1String(k.name) + QLatin1String(": ") + w.p.lastMessage()));
+        QVERIFY2(!w.p.endRequested(), k.name);
+    }
+}
+
+void PanelsTest::sameNamedEntriesKeepTheChosenOne()
+{
+    // Two classes, firms and occupations of the same name: the pupil belongs to the
+    // second of each and stays there when saved; the class dates come from the
+    // chosen class.
+    World w;
+    const int klasse2 = seedClass(w.c, QStringLiteral("E1A"), QDate(2025, 8, 1), QDate(2026, 7, 31), 6);
+    const int beruf2 = seedOccupation(w.c, QStringLiteral("Koch"));
+    const int betrieb2 = seedFirm(w.c, QStringLiteral("Zange AG"));
+    const int pupil = seedPupil(w.c, QStringLiteral("Yilmaz"), QStringLiteral("Deniz"), QStringLiteral("w"), klasse2,
+                                betrieb2, beruf2);
+    PaneHost host(w.c);
+    host.click({kSchueler, QStringLiteral("Yilmaz, Deniz")});
+    QCOMPARE(host.find<QComboBox>("cmbDaten_0")->currentData().toInt(), klasse2);
+    host.type("txtDaten_24", QStringLiteral("zweite Klasse"));
+    host.clickButton("btnSave");
+    QCOMPARE(w.p.lastMessage(), QStringLiteral("Daten wurden erfolgreich gespeichert"));
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("KlassenID")).toInt(), klasse2);
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("BetriebsID")).toInt(), betrieb2);
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("BerufsID")).toInt(), beruf2);
+
+    host.clickButton("btnVonBis");
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_2")->date(), QDate(2025, 8, 1));
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_3")->date(), QDate(2026, 7, 31));
+    // Choosing the first of the two moves the pupil there, with its dates.
+    auto* klasse = host.find<QComboBox>("cmbDaten_0");
+    const int first = klasse->findData(w.klasse);
+    klasse->setCurrentIndex(first);
+    Q_EMIT klasse->activated(first);
+    QCOMPARE(host.find<QDateEdit>("DTPicker1_2")->date(), QDate(2024, 8, 1));
+    host.clickButton("btnSave");
+    QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("KlassenID")).toInt(), w.klasse);
 }
 
 QTEST_MAIN(PanelsTest)

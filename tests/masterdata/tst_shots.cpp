@@ -1,5 +1,7 @@
-// Screenshots of the pane with data at the design size and enlarged.
+// Screenshots of the pane with data at the design size and enlarged; each one is
+// checked for controls outside their frames, overlapping controls and cut texts.
 
+#include "AccessibilityCheck.h"
 #include "PaneHost.h"
 #include "Seed.h"
 
@@ -9,6 +11,12 @@
 
 using namespace quorvan;
 using namespace quorvan::test;
+
+#define CHECK_SHOT(host, name)                                          \
+    do {                                                                \
+        const QStringList faults = (host).shot(QStringLiteral(name));   \
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral(name ": ") + faults.join(QStringLiteral("; ")))); \
+    } while (false)
 
 class Shots : public QObject {
     Q_OBJECT
@@ -33,23 +41,32 @@ void Shots::pane()
               QDate(2002, 6, 30));
 
     PaneHost host(c);
-    host.shot(QStringLiteral("overview"));
+    CHECK_SHOT(host, "overview");
+    // Every control of the pane, on all panels, is named for screen readers: by its
+    // label, a button showing only a picture by its tool tip.
+    QVERIFY2(unnamedControls(host.window()).isEmpty(), qPrintable(unnamedControls(host.window()).join(QStringLiteral("; "))));
+    QCOMPARE(host.find<QWidget>("btnSave")->accessibleName(), QStringLiteral("Speichern"));
+    QCOMPARE(host.find<QWidget>("cmbDaten_0")->accessibleName(), QStringLiteral("Klasse"));
+    QCOMPARE(host.find<QWidget>("txtDaten_14")->accessibleName(), QStringLiteral("eMail"));
+    QCOMPARE(host.find<QWidget>("txtDaten_14")->accessibleDescription(), QStringLiteral("Kontakt"));
+    QCOMPARE(host.find<QWidget>("txtWochenTag_0")->accessibleName(), QStringLiteral("Unterrichtsstunden MO"));
+    QCOMPARE(host.find<QWidget>("btnKlassenbuch")->accessibleName(), QStringLiteral("Klassenbuch"));
     host.node({QStringLiteral("Klasse")})->setExpanded(true);
     host.node({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")})->setExpanded(true);
     host.click({QStringLiteral("Klasse"), QStringLiteral("E1A Elektroniker")});
-    host.shot(QStringLiteral("class"));
+    CHECK_SHOT(host, "class");
     host.click({QStringLiteral("Schüler"), QStringLiteral("Meier, Anna")});
-    host.shot(QStringLiteral("pupil"));
+    CHECK_SHOT(host, "pupil");
     host.click({QStringLiteral("Betrieb"), QStringLiteral("Müller GmbH")});
-    host.shot(QStringLiteral("firm"));
+    CHECK_SHOT(host, "firm");
     host.click({QStringLiteral("Beruf"), QStringLiteral("Fachinformatiker")});
-    host.shot(QStringLiteral("occupation"));
+    CHECK_SHOT(host, "occupation");
     host.click({QStringLiteral("Schüler")});
-    host.shot(QStringLiteral("list"));
+    CHECK_SHOT(host, "list");
     host.enlarge(300, 200);
-    host.shot(QStringLiteral("list_enlarged"));
+    CHECK_SHOT(host, "list_enlarged");
     host.click({QStringLiteral("Schüler"), QStringLiteral("müller, Hans")});
-    host.shot(QStringLiteral("pupil_enlarged"));
+    CHECK_SHOT(host, "pupil_enlarged");
 }
 
 QTEST_MAIN(Shots)

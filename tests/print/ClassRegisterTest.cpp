@@ -123,13 +123,37 @@ TEST_F(ClassRegisterTest, DaysAfterTheLastSchoolDayAreOutsideThePeriod)
     EXPECT_EQ(cols[4].tag, QStringLiteral("D:20.06.2024"));
     for (size_t i = 5; i < cols.size(); ++i) {
         EXPECT_TRUE(cols[i].tag.startsWith(QStringLiteral("A:")));
-        EXPECT_EQ(cols[i].toolTip, QStringLiteral("Ausserhalb des Zeitraums"));
+        EXPECT_EQ(cols[i].toolTip, QString::fromUtf8("Außerhalb des Zeitraums"));
         EXPECT_GT(count(img, inner(cols[i].label), isRed), 0);
     }
     // A start date after the last school day: every column is outside.
     reg->setStartDate(QDate(2024, 7, 1));
     renderReport(*reg, kA4, 1.0);
     for (const auto& c : reg->columns()) EXPECT_EQ(c.tag.left(2), QStringLiteral("A:"));
+}
+
+TEST_F(ClassRegisterTest, HeadingNamesClassPeriodAndOwnerAboveTheTable)
+{
+    auto reg = openRegister(QDate(2024, 3, 12));
+    const RegisterHeading h = reg->heading();
+    EXPECT_EQ(h.klass, QStringLiteral("Klasse: FIS 23"));
+    // The days shown: 11 teaching days from Thursday 14.03. on (Mondays and Thursdays).
+    EXPECT_EQ(h.period, QStringLiteral("Zeitraum: 14.03.2024 bis 18.04.2024"));
+    EXPECT_EQ(h.owner, QStringLiteral("Lehrkraft: Anna Muster"));
+
+    // Printed into the top margin, above the table and inside the page's margins.
+    const QImage img = renderReport(*reg, kA4, 1.0);
+    const PageGeometry& g = reg->geometry();
+    const QRect margin(int(g.marginLeft / 15), 2, int((g.pageWidth - g.marginLeft - g.marginRight) / 15),
+                       int(g.marginTop / 15) - 4);
+    EXPECT_GT(count(img, margin, isDark), 200);
+    const QRect outside(0, 0, int(g.marginLeft / 15) - 1, int(g.marginTop / 15));
+    EXPECT_EQ(count(img, outside, isDark), 0);
+
+    // A stick without an owner prints no owner line.
+    ctx().db.executeRaw(QStringLiteral("UPDATE t_Passwort SET BesitzerName = NULL, BesitzerVorname = '' WHERE ID = 0"));
+    auto unowned = openRegister(QDate(2024, 3, 12));
+    EXPECT_TRUE(unowned->heading().owner.isEmpty());
 }
 
 TEST_F(ClassRegisterTest, InitialStartDateFollowsTheSchoolYear)

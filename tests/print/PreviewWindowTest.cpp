@@ -2,11 +2,13 @@
 // opening from the class, zoom entry, paper orientation, paging, the absence and
 // calendar entry dialogs from the page, printing into a PDF file, several windows.
 
+#include "AccessibilityCheck.h"
 #include "ClassRegister.h"
 #include "DataAccess.h"
 #include "DrawTarget.h"
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
+#include "LayoutCheck.h"
 #include "Openers.h"
 #include "PrintOpeners.h"
 #include "PrinterOps.h"
@@ -14,6 +16,7 @@
 #include "RegisterStick.h"
 #include "frmDruck.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -173,10 +176,10 @@ private Q_SLOTS:
         QCOMPARE(w->dtPicker1()->date(), QDate(2024, 3, 15));
         QCOMPARE(w->txtAnzahlTage()->text(), QStringLiteral("11"));
         QVERIFY(w->dtPicker1()->isVisible() && w->btnUnterrichtsAusfall()->isVisible());
-        QVERIFY(!w->btnUnterrichtsAusfall()->isEnabled());
+        QVERIFY(w->btnUnterrichtsAusfall()->isEnabled());  // the cancellation report opens from here
         for (int i = 0; i < 4; ++i) QVERIFY(w->btnJM(i)->isVisible() && w->btnNamen(i)->isVisible());
         QVERIFY(!w->btnJM(4)->isVisible());
-        QCOMPARE(w->btnButton(0)->toolTip(), QStringLiteral("Fenster schliessen"));
+        QCOMPARE(w->btnButton(0)->toolTip(), QString::fromUtf8("Fenster schließen"));
         QCOMPARE(w->btnButton(1)->toolTip(), QStringLiteral("Drucken"));
         QVERIFY(!w->btnJM(0)->icon().isNull());
         QCOMPARE(int(w->dayLabels().size()), 11);
@@ -387,8 +390,11 @@ private Q_SLOTS:
     void printsTheSameGridIntoAPdfFile()
     {
         QTemporaryDir tmp;
-        const QString pdf = tmp.filePath(QStringLiteral("klassenbuch.pdf"));
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(pdf);
+        // The PDF file is proposed on the stick, in "Ausdrucke", named after the report
+        // and the day, also when another file was chosen before.
+        const QString pdf = ctx().folder(QStringLiteral("Ausdrucke/Klassenbuch 2024-03-15.pdf"));
+        ctx().service<ProgramPrinter>().printer()->setOutputFileName(tmp.filePath(QStringLiteral("vorher.pdf")));
+        QVERIFY(!QDir(ctx().folder(QStringLiteral("Ausdrucke"))).exists());
         frmDruck* w = openRegister(classId);
         QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
         QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
@@ -403,7 +409,18 @@ private Q_SLOTS:
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         QCOMPARE(data->platform().lastMessage(), QStringLiteral("Druckvorgang wurde gestartet..."));
         QVERIFY(QFile::exists(pdf));
+        QCOMPARE(ctx().service<ProgramPrinter>().printer()->outputFileName(), pdf);
+        QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("vorher.pdf"))));
         QCOMPARE(w->classRegister()->firstPupilRow(), 1);  // printed from the first pupil
+
+        // The heading is printed: class, the days shown and the owner.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printedText.contains(QStringLiteral("Klasse: FIS 23")), qPrintable(printedText.left(300)));
+        QVERIFY(printedText.contains(QStringLiteral("Zeitraum: 18.03.2024 bis 22.04.2024")));
+        QVERIFY(printedText.contains(QStringLiteral("Lehrkraft: Anna Muster")));
 
         QProcess p;
         p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
@@ -442,8 +459,11 @@ private Q_SLOTS:
 
     void printingErrorsAndAMissingPrinter()
     {
-        // A file that cannot be written: the shared printer error message.
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+        // A file that cannot be written (a file stands where the folder belongs): the
+        // shared printer error message.
+        QFile blocker(ctx().folder(QStringLiteral("Ausdrucke")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         frmDruck* w = openRegister(classId);
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         QCOMPARE(data->platform().messages.size(), size_t(1));
@@ -497,6 +517,99 @@ private Q_SLOTS:
         QCOMPARE(previews().size(), 1);
     }
 
+    void registerCellsAreExposedToScreenReaders()
+    {
+        const auto pupils = readNameList(ctx().db, ctx().scrambler, Tables::Schueler,
+                                         QStringLiteral("WHERE KlassenID = ") + QString::number(classId));
+        AbsenceRecord r;
+        r.pupilId = pupils[2].id;
+        r.date = QDate(2024, 3, 21);
+        r.anfAmount = 15;
+        r.anfExcused = true;
+        r.anfReasonId = 4;
+        data->addAbsence(r);
+        frmDruck* w = openRegister(classId);
+        QVERIFY2(unnamedControls(w).isEmpty(), qPrintable(unnamedControls(w).join(QStringLiteral("; "))));
+        QCOMPARE(w->btnButton(1)->accessibleName(), QStringLiteral("Drucken"));
+        QCOMPARE(w->dtPicker1()->accessibleName(), QStringLiteral("Startdatum"));
+        QCOMPARE(w->dayLabels()[1]->accessibleName(), QStringLiteral("Do 21.03.2024"));
+
+        // The drawn page offers one cell per pupil shown and day, named by both.
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(w->picDruck());
+        QVERIFY(page);
+        QCOMPARE(page->role(), QAccessible::Table);
+        QCOMPARE(page->childCount(), 12 * 11);
+        QAccessibleInterface* first = page->child(0);
+        QCOMPARE(first->role(), QAccessible::Cell);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Schüler01, Vorname, Mo 18.03.2024"));
+        QCOMPARE(first->text(QAccessible::Description), QStringLiteral("keine Fehlzeit"));
+        QAccessibleInterface* cell = page->child(2 * 11 + 1);  // third pupil, second day
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Schüler03, Vorname, Do 21.03.2024"));
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("15 Minuten zu spät gekommen, entschuldigt: Krankheit"));
+        QCOMPARE(page->indexOfChild(cell), 2 * 11 + 1);
+        QCOMPARE(cell->parent(), page);
+        // The cell lies where it is drawn: a point of it finds it again.
+        const QPoint centre = cell->rect().center();
+        QCOMPARE(page->childAt(centre.x(), centre.y()), cell);
+        const QPoint local = w->picDruck()->mapFromGlobal(centre);
+        const ClassRegister::Hit hit = w->classRegister()->hitTest(local.x() * 15.0, local.y() * 15.0);
+        QVERIFY(hit.inside && hit.row == 3 && hit.column == 2);
+        // A holiday column says so.
+        QVERIFY(page->child(4)->text(QAccessible::Description).contains(QStringLiteral("Ostermontag")));
+        // Paging the pupils changes the cells offered.
+        QTest::mouseClick(w->btnNamen(1), Qt::LeftButton);
+        QCOMPARE(page->childCount(), 11 * 11);
+        QVERIFY(page->child(0)->text(QAccessible::Name).startsWith(QStringLiteral("Schüler02, Vorname")));
+    }
+
+    void databaseErrorsAreShownAndTheWindowsGoOn()
+    {
+        // Commands of the preview against a database made to fail: the error is shown
+        // with its number and text, nothing ends the program.
+        data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);
+        struct Case {
+            const char* name;
+            bool openFirst;
+            const char* failure;
+            std::function<void(PreviewWindowTest&, frmDruck*)> command;
+            int windowsAfter;
+        };
+        const Case cases[] = {
+            {"opening for a damaged class table", false, "ALTER TABLE t_Klasse RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck*) { QVERIFY(!t.openRegister(t.classId)); }, 0},
+            {"opening on damaged absences", false, "ALTER TABLE t_Gefehlt RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck*) { t.openRegister(t.classId); }, 0},
+            {"absence dialog from a cell", true, "ALTER TABLE t_Gefehlt RENAME TO kaputt",
+             [](PreviewWindowTest& t, frmDruck* w) { t.rightClickCell(w, 2, 3); }, 1},
+            {"calendar entry of a day", true, "ALTER TABLE t_Event RENAME TO kaputt",
+             [](PreviewWindowTest&, frmDruck* w) {
+                 w->dtPicker1()->setDate(QDate(2024, 3, 12));
+                 w->redrawPreview();
+                 QTest::mouseRelease(w->dayLabels()[2], Qt::LeftButton, {}, QPoint(3, 3));
+                 w->mnuPopUp()->hide();
+                 w->mnuPopUp()->actions()[1]->trigger();
+             },
+             1},
+        };
+        for (const Case& c : cases) {
+            for (frmDruck* w : previews()) delete w;
+            for (const char* table : {"t_Klasse", "t_Gefehlt", "t_Event"})
+                if (!ctx().db.hasTable(QLatin1String(table)) && ctx().db.hasTable(QStringLiteral("kaputt")))
+                    ctx().db.executeRaw(QStringLiteral("ALTER TABLE kaputt RENAME TO ") + QLatin1String(table));
+            frmDruck* w = c.openFirst ? openRegister(classId) : nullptr;
+            data->platform().messages.clear();
+            ctx().db.executeRaw(QString::fromUtf8(c.failure));
+            c.command(*this, w);
+            QCoreApplication::processEvents();
+            QVERIFY2(data->platform().messages.size() == 1, c.name);
+            const auto& m = data->platform().messages.back();
+            QVERIFY2(m.title == QStringLiteral("Datenbankfehler") && m.icon == MsgIcon::Critical,
+                     qPrintable(QLatin1String(c.name) + QLatin1String(": ") + m.text));
+            QVERIFY2(!data->platform().endRequested(), c.name);
+            QVERIFY2(previews().size() == c.windowsAfter, c.name);
+        }
+    }
+
     void screenshots()
     {
         data->addEvent(QString::fromUtf8("Beginn später"), classId, QDate(2024, 3, 21), QDate(2024, 3, 21), 2, 0);
@@ -536,17 +649,40 @@ private Q_SLOTS:
         data->addAbsence(r);
 
         frmDruck* w = openRegister(classId);
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        // Each view: the controls inside the window, apart and with their texts whole;
+        // the page inside its area at the top left, the shadow beside it.
+        auto shot = [&](const QString& name) {
+            QCoreApplication::processEvents();
+            QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/") + name + QStringLiteral(".png")));
+            const QStringList faults = layoutFaults(w);
+            QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+            const QRect area = w->picContainer()->geometry();
+            QVERIFY(w->hScroll1()->geometry().top() >= area.bottom() && w->vScroll1()->geometry().left() >= area.right());
+            for (QWidget* tool : {static_cast<QWidget*>(w->cmbSize()), static_cast<QWidget*>(w->btnButton(0)),
+                                  static_cast<QWidget*>(w->btnJM(3)), static_cast<QWidget*>(w->btnNamen(3))})
+                QVERIFY2(!tool->geometry().intersects(area), qPrintable(name + QLatin1Char(' ') + tool->objectName()));
+            // Every day label lies over its column of the page.
+            for (QLabel* label : w->dayLabels())
+                QVERIFY(w->picDruck()->rect().contains(label->geometry()));
+        };
         w->resize(1000, 820);
         w->dtPicker1()->setDate(QDate(2024, 3, 12));
         w->redrawPreview();
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_seitenbreite.png")));
+        shot(QStringLiteral("register_seitenbreite"));
+        // Page width: the page and its shadow fit across the area.
+        QVERIFY(w->picDruck()->x() > 0 && w->picDruck()->geometry().right() + 26 < w->picContainer()->width());
         zoomTo(w, QStringLiteral("200%"));
         QCOMPARE(w->zoomFactor(), 2.0);
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200.png")));
+        shot(QStringLiteral("register_200"));
+        QCOMPARE(w->picDruck()->pos(), QPoint(7, 7));
         w->hScroll1()->setValue(100);
         w->vScroll1()->setValue(100);
-        QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/register_200_scrolled.png")));
+        shot(QStringLiteral("register_200_scrolled"));
+        // Scrolled to the end: the far corner of the page shows with the 400-twip gap.
+        const QRect page = w->picDruck()->geometry();
+        QVERIFY(qAbs(page.right() + 1 + 400 / 15 - w->picContainer()->width()) <= 1);
+        QVERIFY(qAbs(page.bottom() + 1 + 400 / 15 - w->picContainer()->height()) <= 1);
         w->pageBitmap().save(QStringLiteral("/tmp/shots/register_page_200.png"));
     }
 };

@@ -193,7 +193,7 @@ void SecurityDialogsTest::firstStartOfANewStick()
     onModal<frmBesitzer>([](frmBesitzer* o) {
         auto* save = child<QToolButton>(o, "btnSave");
         QCOMPARE(save->toolTip(), QStringLiteral("Speichern"));
-        QCOMPARE(child<QToolButton>(o, "btnEnde")->toolTip(), QStringLiteral("Kalender schliessen"));
+        QCOMPARE(child<QToolButton>(o, "btnEnde")->toolTip(), QStringLiteral("Kalender schließen"));
         QVERIFY(!save->isEnabled());
         QTest::keyClicks(child<QLineEdit>(o, "txtName"), QStringLiteral("Mus'ter"));
         QCOMPARE(child<QLineEdit>(o, "txtName")->text(), QStringLiteral("Muster"));
@@ -573,7 +573,7 @@ void SecurityDialogsTest::backupDialog()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Datensicherung / Datenrekonstruktion"));
-    QCOMPARE(child<QToolButton>(&dlg, "btnEnde")->toolTip(), QStringLiteral("Fenster schliessen"));
+    QCOMPARE(child<QToolButton>(&dlg, "btnEnde")->toolTip(), QStringLiteral("Fenster schließen"));
     QVERIFY(dlg.grab().save(kShots + QStringLiteral("datensicherung.png")));
 
     const QString backup = stick.path(QStringLiteral("IAS20240315.DAS"));

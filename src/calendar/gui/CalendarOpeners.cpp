@@ -1,6 +1,7 @@
 #include "CalendarOpeners.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "EventDialog.h"
 #include "FehlZeitDialog.h"
 #include "Openers.h"
@@ -9,17 +10,25 @@
 
 namespace quorvan {
 
-void openAbsenceDialog(AppContext& ctx)
+// A dialog that cannot read its page shows the error and does not open.
+bool openAbsenceDialog(AppContext& ctx)
 {
-    frmFehlZeit dialog(ctx, QApplication::activeWindow());
-    dialog.exec();
+    return runCommand(ctx, [&ctx] {
+        frmFehlZeit dialog(ctx, QApplication::activeWindow());
+        dialog.exec();
+    });
 }
 
-void openEventDialog(AppContext& ctx)
+bool openEventDialog(AppContext& ctx)
 {
-    frmEvent dialog(ctx, QApplication::activeWindow());
-    if (dialog.closedAtOpening()) return;
-    dialog.exec();
+    bool shown = false;
+    runCommand(ctx, [&] {
+        frmEvent dialog(ctx, QApplication::activeWindow());
+        if (dialog.closedAtOpening()) return;
+        shown = true;
+        dialog.exec();
+    });
+    return shown;
 }
 
 void registerCalendarOpeners(AppContext& ctx)

@@ -8,10 +8,11 @@ namespace quorvan {
 class AppContext;
 
 // frmFehlZeit: selectedPupilId, presetAbsenceDate, presetReasonPosition.
-void openAbsenceDialog(AppContext& ctx);
+// False when the dialog could not read its page (the error has been shown).
+bool openAbsenceDialog(AppContext& ctx);
 // frmEvent: eventDialogMode, selectedDays / eventDialogDate, searchSelectionFilter,
-// searchSelectionClassId.
-void openEventDialog(AppContext& ctx);
+// searchSelectionClassId. False when the dialog did not open.
+bool openEventDialog(AppContext& ctx);
 // Puts both into ctx.service<Openers>().
 void registerCalendarOpeners(AppContext& ctx);
 

@@ -1,7 +1,9 @@
 #include "EventDialog.h"
 
 #include "AmountField.h"
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "Gui.h"
 #include "Scrambler.h"
 
@@ -11,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace quorvan {
 
@@ -47,49 +51,55 @@ frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEvent"));
     setDesignFont(this, 8.25);
-    setFixedSize(tw(4950), tw(2235));
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
-    place(list_, 120, 120, 2520, 735);
+    place(list_, 120, 120, 2520, 1050);
 
     auto* label0 = new QLabel(QStringLiteral("Beschreibung (z.B. Sommerferien)"), this);
-    place(label0, 120, 915, 2520, 210);
+    place(label0, 120, 1230, 2610, 210);
     description_ = new QLineEdit(this);
     description_->setObjectName(QStringLiteral("Text1_0"));
     description_->setMaxLength(50);
-    place(description_, 120, 1125, 2520, 315);
+    place(description_, 120, 1440, 2520, 315);
     auto* label1 = new QLabel(QStringLiteral("Bei Bedarf weitere Erläuterungen"), this);
-    place(label1, 120, 1500, 2520, 210);
+    place(label1, 120, 1815, 2610, 210);
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("Text1_1"));
     text_->setMaxLength(255);
-    place(text_, 120, 1710, 2520, 315);
+    place(text_, 120, 2025, 2520, 315);
     discardApostropheKey(description_);
     discardApostropheKey(text_);
 
     btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 3060);
     btnDelete_ = toolButton(this, "btnDelete", QStringLiteral("Löschen"), 3660);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schliessen"), 4260);
+    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4260);
 
+    // The two frames on the right, each as high as its title and two option rows
+    // need; the dialog ends below the lower one.
     static const char* kFrames[] = {"Beginn später", "Ende früher"};
+    int frameTop = tw(690);
     for (int side = 0; side < 2; ++side) {
         auto* frame = new QGroupBox(QString::fromUtf8(kFrames[side]), this);
         frame->setObjectName(indexed("Frame1", side));
-        place(frame, 2820, 690 + side * 765, 2010, 705);
+        const QMargins m = frame->contentsMargins();
+        const int inside = m.top() + 1;
+        frame->setGeometry(tw(2760), frameTop, tw(2130), m.top() + 36 + m.bottom());
+        frameTop = frame->geometry().bottom() + 5;
         amount_[side] = new QLineEdit(frame);
         amount_[side]->setObjectName(indexed("txtMinuten", side));
         makeAmountField(amount_[side]);
         discardApostropheKey(amount_[side]);
-        place(amount_[side], 120, 300, 480, 315);
+        amount_[side]->setGeometry(6, inside + 6, 30, 21);
         minutes_[side] = new QRadioButton(QStringLiteral("Minuten"), frame);
         minutes_[side]->setObjectName(indexed("Option1", side == 0 ? 0 : 2));
-        place(minutes_[side], 720, 210, 1230, 225);
-        lessons_[side] = new QRadioButton(QStringLiteral("Std a 45 Min"), frame);
+        minutes_[side]->setGeometry(40, inside, 96, 17);
+        lessons_[side] = new QRadioButton(kLessonUnitCaption, frame);
         lessons_[side]->setObjectName(indexed("Option1", side == 0 ? 1 : 3));
-        place(lessons_[side], 720, 450, 1230, 225);
+        lessons_[side]->setGeometry(40, inside + 18, 96, 17);
         lessons_[side]->setChecked(true);
     }
+    setFixedSize(tw(4950), std::max(text_->geometry().bottom(), frameTop) + 8);
 
     applyToolButtons(this, QStringLiteral("Save;Ende;Delete"));
     connect(description_, &QLineEdit::textChanged, this, &frmEvent::textChanged);
@@ -121,6 +131,10 @@ frmEvent::frmEvent(AppContext& ctx, QWidget* parent)
         break;
     }
     setWindowTitle(caption);
+
+    list_->setAccessibleName(QString::fromUtf8("Zeiträume"));
+    for (auto* amount : amount_) amount->setAccessibleName(QStringLiteral("Anzahl"));
+    applyAccessibility(this);
 }
 
 void frmEvent::loadEntryOfDay()
@@ -159,27 +173,27 @@ EventInput frmEvent::input() const
 
 void frmEvent::save()
 {
-    EventSaveResult result;
-    try {
-        result = mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
-                            : changeEventOfDay(ctx_, day_, classId_, input());
-    } catch (const InvalidCharacter& e) {
-        ctx_.platform.message(e.message());
-        return;
-    }
-    switch (result) {
-    case EventSaveResult::Saved: accept(); break;
-    case EventSaveResult::BadAmount: break;  // stays open for correction
-    default: reject(); break;
-    }
+    // A character the scrambler cannot store or a failed write keeps the dialog open.
+    runCommand(ctx_, [this] {
+        const EventSaveResult result =
+            mode_ == 0 ? saveNewEvents(ctx_, runs_, classFromFilter(ctx_.handOver.searchSelectionFilter), input())
+                       : changeEventOfDay(ctx_, day_, classId_, input());
+        switch (result) {
+        case EventSaveResult::Saved: accept(); break;
+        case EventSaveResult::BadAmount: break;  // stays open for correction
+        default: reject(); break;
+        }
+    });
 }
 
 void frmEvent::deleteEntry()
 {
-    if (deleteEventOfDay(ctx_, day_, classId_))
-        accept();
-    else
-        reject();
+    runCommand(ctx_, [this] {
+        if (deleteEventOfDay(ctx_, day_, classId_))
+            accept();
+        else
+            reject();
+    });
 }
 
 }  // namespace quorvan

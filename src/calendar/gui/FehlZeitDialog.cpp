@@ -2,7 +2,9 @@
 
 #include "AbsenceReasons.h"
 #include "AmountField.h"
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "Gui.h"
 #include "Recordset.h"
@@ -130,11 +132,12 @@ frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
 
     discardApostropheKey(surname_);
     discardApostropheKey(firstName_);
+    typeOverDates(this);
 
-    connect(day_, &QDateEdit::dateChanged, this, [this] {
-        updateMark();
-        updateDeleteButton();
-    });
+    connect(day_, &QDateEdit::dateChanged, this, guarded(ctx_, [this] {
+                updateMark();
+                updateDeleteButton();
+            }));
     connect(wholeDay_, &QCheckBox::toggled, this, &frmFehlZeit::wholeDayToggled);
     connect(btnSave_, &QPushButton::clicked, this, &frmFehlZeit::save);
     connect(btnDelete_, &QPushButton::clicked, this, &frmFehlZeit::deleteRecord);
@@ -143,38 +146,62 @@ frmFehlZeit::frmFehlZeit(AppContext& ctx, QWidget* parent)
             [this] { ctx_.platform.showHelp(HelpCommand::Keyword, QStringLiteral("Fehlzeiteneingabe")); });
 
     load();
+
+    // What screen readers call the controls without a caption of their own.
+    surname_->setAccessibleName(QStringLiteral("Name"));
+    firstName_->setAccessibleName(QStringLiteral("Vorname"));
+    day_->setAccessibleName(QStringLiteral("Tag der Fehlzeit"));
+    for (int side = 0; side < 2; ++side) {
+        amount_[side]->setAccessibleName(QStringLiteral("Anzahl"));
+        excusedOn_[side]->setAccessibleName(QStringLiteral("Entschuldigt am (Tag)"));
+    }
+    preview_->setAccessibleName(QStringLiteral("Vorschau des Zeichens im Klassenbuch"));
+    applyAccessibility(this);
 }
 
 void frmFehlZeit::buildFrame(int side, QGroupBox* frame)
 {
     // Late arrival: Option1(0) minutes, Option1(1) lessons, remark Text1(3), code Text1(4);
     // early departure: Option1(3) minutes, Option1(2) lessons, remark Text1(2), code Text1(5).
+    // Everything lies inside the frame's border, below its title: rows counted in
+    // pixels from the top of the frame's inside.
+    const int top = frame->contentsRect().top();
+    const int headingHeight = QFontMetrics(font()).height();
+    const int boxes = top + headingHeight + 3;  // the row of the amount, code, reason and remark
+    const int excuse = boxes + 21 + 4;          // the row of "Entschuldigt am"
+    auto at = [frame](QWidget* w, int x, int y, int width, int height) {
+        w->setParent(frame);
+        w->setGeometry(x, y, width, height);
+    };
+
     amount_[side] = new QLineEdit(frame);
     amount_[side]->setObjectName(indexed("txtMinuten", side));
     makeAmountField(amount_[side]);
-    place(amount_[side], 120, 390, 540, 315);
+    at(amount_[side], 8, boxes, 36, 21);
 
     minutes_[side] = new QRadioButton(QStringLiteral("Minuten"), frame);
     minutes_[side]->setObjectName(indexed("Option1", side == 0 ? 0 : 3));
-    place(minutes_[side], 780, 270, 1380, 240);
-    lessons_[side] = new QRadioButton(QStringLiteral("Std a 45 Min"), frame);
+    at(minutes_[side], 50, top + 1, 96, 17);
+    lessons_[side] = new QRadioButton(kLessonUnitCaption, frame);
     lessons_[side]->setObjectName(indexed("Option1", side == 0 ? 1 : 2));
-    place(lessons_[side], 780, 540, 1380, 240);
+    at(lessons_[side], 50, top + 19, 96, 17);
     minutes_[side]->setChecked(true);
 
     excused_[side] = new QCheckBox(QStringLiteral("Entschuldigt am"), frame);
     excused_[side]->setObjectName(indexed("Check1", side));
-    place(excused_[side], 120, 900, 1560, 255);
+    at(excused_[side], 8, excuse, 106, 21);
     excusedOn_[side] = newPicker(frame, indexed("DTPicker2", side));
-    place(excusedOn_[side], 1680, 870, 1440, 315);
+    at(excusedOn_[side], 116, excuse, 96, 21);
     excusedOn_[side]->setEnabled(false);
     excusedOn_[side]->setVisible(false);
 
+    // Column headings above their boxes, inside the frame.
     static const char* kHeadings[] = {"K Z", "G r u n d", "B e m e r k u n g"};
-    static const int kHeadingX[] = {2280, 2760, 4620};
+    static const int kColumnX[] = {152, 184, 308};
+    static const int kColumnWidth[] = {28, 116, 108};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QString::fromUtf8(kHeadings[i]), frame);
-        place(l, kHeadingX[i], 180, i == 0 ? 420 : 1740, 210);
+        at(l, kColumnX[i], top + 1, kColumnWidth[i], headingHeight);
         if (i == 0) l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
     code_[side] = new QLineEdit(frame);
@@ -182,14 +209,14 @@ void frmFehlZeit::buildFrame(int side, QGroupBox* frame)
     code_[side]->setAlignment(Qt::AlignCenter);
     code_[side]->setReadOnly(true);
     code_[side]->setFocusPolicy(Qt::NoFocus);
-    place(code_[side], 2280, 390, 420, 315);
+    at(code_[side], kColumnX[0], boxes, kColumnWidth[0], 21);
     reason_[side] = new QComboBox(frame);
     reason_[side]->setObjectName(indexed("Combo1", side));
-    place(reason_[side], 2760, 390, 1740, 315);
+    at(reason_[side], kColumnX[1], boxes, kColumnWidth[1], 21);
     remark_[side] = new QLineEdit(frame);
     remark_[side]->setObjectName(indexed("Text1", side == 0 ? 3 : 2));
     remark_[side]->setMaxLength(255);
-    place(remark_[side], 4620, 390, 1620, 315);
+    at(remark_[side], kColumnX[2], boxes, kColumnWidth[2], 21);
     discardApostropheKey(amount_[side]);
     discardApostropheKey(code_[side]);
     discardApostropheKey(remark_[side]);
@@ -334,13 +361,18 @@ AbsenceInput frmFehlZeit::input() const
 
 void frmFehlZeit::save()
 {
-    if (saveAbsence(ctx_, input())) accept();
+    // A failed save keeps the dialog open with the input as typed.
+    runCommand(ctx_, [this] {
+        if (saveAbsence(ctx_, input())) accept();
+    });
 }
 
 void frmFehlZeit::deleteRecord()
 {
-    deleteAbsence(ctx_, pupilId_, day_->date());
-    accept();
+    runCommand(ctx_, [this] {
+        deleteAbsence(ctx_, pupilId_, day_->date());
+        accept();
+    });
 }
 
 }  // namespace quorvan

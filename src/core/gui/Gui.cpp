@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quorvan {
 
@@ -120,6 +123,70 @@ void discardApostropheKey(QWidget* widget)
     for (auto* e : widget->findChildren<QLineEdit*>()) filterOne(e);
     for (auto* e : widget->findChildren<QTextEdit*>()) filterOne(e);
     for (auto* e : widget->findChildren<QPlainTextEdit*>()) filterOne(e);
+}
+
+namespace {
+
+class DateTyping : public QObject {
+public:
+    explicit DateTyping(QDateEdit* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::FocusIn) {
+            fresh_ = true;
+            sectionDone_ = false;
+        } else if (ev->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(ev)->text();
+            const bool digit = t.size() == 1 && t.at(0).isDigit();
+            const bool point = t == QLatin1String(".") || t == QLatin1String(",");
+            if (digit) {
+                if (fresh_) {
+                    // A new date: typing starts at the first part (the day).
+                    box_->setCurrentSectionIndex(0);
+                    box_->setSelectedSection(box_->sectionAt(0));
+                    fresh_ = false;
+                }
+                const int before = box_->currentSectionIndex();
+                obj->event(ev);
+                // The box moves on by itself once a part is complete.
+                sectionDone_ = box_->currentSectionIndex() != before;
+                return true;
+            }
+            if (point && sectionDone_) {
+                sectionDone_ = false;
+                return true;
+            }
+            static const int kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,       Qt::Key_Down,     Qt::Key_Home,
+                                         Qt::Key_End,  Qt::Key_Tab,   Qt::Key_Backspace, Qt::Key_Delete};
+            const int key = static_cast<QKeyEvent*>(ev)->key();
+            if (!t.isEmpty() || std::find(std::begin(kMoves), std::end(kMoves), key) != std::end(kMoves)) {
+                sectionDone_ = false;
+                if (!point) fresh_ = false;
+            }
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+
+private:
+    QDateEdit* box_;
+    bool fresh_ = false;
+    bool sectionDone_ = false;
+};
+
+void typeOverDate(QDateEdit* box)
+{
+    if (box->property("quorvanDateTyping").toBool()) return;
+    box->setProperty("quorvanDateTyping", true);
+    box->installEventFilter(new DateTyping(box));
+}
+
+}  // namespace
+
+void typeOverDates(QWidget* widget)
+{
+    if (auto* box = qobject_cast<QDateEdit*>(widget)) typeOverDate(box);
+    for (auto* box : widget->findChildren<QDateEdit*>()) typeOverDate(box);
 }
 
 void setDesignFont(QWidget* w, double pointSize, bool bold)

@@ -34,6 +34,12 @@ void fillCombo(QComboBox* combo, Database& db, Scrambler& s, const QString& tabl
 // The widget (a text box, or every text box inside it) discards the apostrophe key.
 void discardApostropheKey(QWidget* widget);
 
+// Every date box inside the widget takes a date typed whole: the first digit after
+// the box got the focus starts at the day, whatever part was clicked, and a point
+// typed after a day or month that is already complete is taken as read, so that
+// "14.03.2008", "1.3.2008" and "14032008" all give that date.
+void typeOverDates(QWidget* widget);
+
 // Arial at a design point size (Liberation Sans stands in for it).
 void setDesignFont(QWidget* w, double pointSize, bool bold = false);
 

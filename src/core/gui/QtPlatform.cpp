@@ -1,5 +1,8 @@
 #include "QtPlatform.h"
 
+#include "help/HelpTopics.h"
+#include "help/gui/HelpLauncher.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -12,6 +15,14 @@
 #include <QUrl>
 
 namespace quorvan {
+
+QtPlatform::QtPlatform(QString appDir, QString helpCollection) : appDir_(std::move(appDir))
+{
+    if (helpCollection.isEmpty()) helpCollection = appDir_ + QLatin1Char('/') + help::kCollectionFileName;
+    help_ = std::make_unique<help::HelpLauncher>(helpCollection, *this);
+}
+
+QtPlatform::~QtPlatform() = default;
 
 QWidget* QtPlatform::parentWindow() const
 {
@@ -96,18 +107,9 @@ bool QtPlatform::openDocument(const QString& pathOrUrl)
 
 void QtPlatform::showHelp(HelpCommand command, const QString& keyword)
 {
-    // The help is a folder of HTML pages beside the program; its index page holds
-    // contents, index and search, and every window keyword is an anchor.
-    QUrl url = QUrl::fromLocalFile(appDir_ + QStringLiteral("/Hilfe/index.html"));
-    switch (command) {
-    case HelpCommand::Contents: break;
-    case HelpCommand::Index: url.setFragment(QStringLiteral("index")); break;
-    case HelpCommand::Search: url.setFragment(QStringLiteral("suchen")); break;
-    case HelpCommand::Keyword:
-        if (!keyword.trimmed().isEmpty()) url.setFragment(keyword.trimmed());
-        break;
-    }
-    QDesktopServices::openUrl(url);
+    // The help window shows the collection beside the program; a missing
+    // collection is said in the window itself, never in a message box.
+    help_->show(command, keyword);
 }
 
 QDate QtPlatform::currentDate() { return QDate::currentDate(); }

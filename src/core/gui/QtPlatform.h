@@ -5,13 +5,21 @@
 
 #include "Platform.h"
 
+#include <memory>
+
 class QWidget;
+
+namespace quorvan::help {
+class HelpLauncher;
+}
 
 namespace quorvan {
 
 class QtPlatform : public Platform {
 public:
-    explicit QtPlatform(QString appDir) : appDir_(std::move(appDir)) {}
+    // The help collection is appDir + "/Quorvan.qhc" unless another is given.
+    explicit QtPlatform(QString appDir, QString helpCollection = QString());
+    ~QtPlatform() override;
 
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
     QString askOpenFile(const QString& title, const QString& directory, const QString& filter) override;
@@ -28,9 +36,13 @@ public:
     // "Beschreibung|Muster|..." -> Qt's "Beschreibung (Muster);;..."
     static QString qtFilter(const QString& filter);
 
+    // The help window's keeper, for tests.
+    help::HelpLauncher& helpLauncher() { return *help_; }
+
 private:
     QWidget* parentWindow() const;
     QString appDir_;
+    std::unique_ptr<help::HelpLauncher> help_;
     bool ending_ = false;
 };
 

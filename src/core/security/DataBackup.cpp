@@ -2,13 +2,22 @@
 
 #include "AppContext.h"
 #include "DataAccess.h"
+#include "Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace quorvan {
 
@@ -31,6 +40,105 @@ QString proposedBackupName(const QDate& day)
     return QStringLiteral("IAS") + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DAS");
 }
 
+namespace {
+
+// The first column of every row of a query over the opened file; false when the
+// query cannot run.
+bool firstColumn(sqlite3* db, const QString& sql, QStringList* out)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        *out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// Name and declared type of each column of a table, in column order.
+bool tableColumns(sqlite3* db, const QString& table, QList<QPair<QString, QString>>* out)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out->append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))});
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+QString checkOpenedDatabase(sqlite3* db)
+{
+    QStringList integrity;
+    if (!firstColumn(db, QStringLiteral("PRAGMA integrity_check"), &integrity) ||
+        integrity != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("Die Datei ist keine Datenbank oder sie ist beschädigt.");
+    QStringList present;
+    if (!firstColumn(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), &present))
+        return QStringLiteral("Die Datei ist keine Datenbank oder sie ist beschädigt.");
+    auto find = [&](const QString& table) {
+        for (const QString& p : present)
+            if (p.compare(table, Qt::CaseInsensitive) == 0) return p;
+        return QString();
+    };
+    // The tables as the older kind has them: the fields of the current kind only
+    // add to them, and the next start upgrades such a database.
+    const auto expected = schema::tables(true);
+    QStringList missing;
+    for (const auto& t : expected)
+        if (find(t.name).isEmpty()) missing << t.name;
+    if (!missing.isEmpty())
+        return QStringLiteral("Der Datenbank fehlen Tabellen von Quorvan: ") + missing.join(QStringLiteral(", "));
+    QStringList wrong;
+    for (const auto& t : expected) {
+        QList<QPair<QString, QString>> columns;
+        if (!tableColumns(db, find(t.name), &columns))
+            return QStringLiteral("Die Datei ist keine Datenbank oder sie ist beschädigt.");
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const ColumnDef& want = t.columns[i];
+            int width = 0;
+            const bool same = qsizetype(i) < columns.size() &&
+                              columns[qsizetype(i)].first.compare(want.name, Qt::CaseInsensitive) == 0 &&
+                              fieldTypeFromDeclared(columns[qsizetype(i)].second, &width) == want.type &&
+                              (want.type != FieldType::Text || width == want.width);
+            if (!same) wrong << t.name + QLatin1Char('.') + want.name;
+        }
+    }
+    if (!wrong.isEmpty())
+        return QStringLiteral("Felder der Datenbank passen nicht zu Quorvan: ") + wrong.join(QStringLiteral(", "));
+    return QString();
+}
+
+#ifdef Q_OS_WIN
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdWString()); }
+#else
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
+#endif
+
+// The tables delete-all empties, in its order.
+const QStringList& deleteAllTables()
+{
+    static const QStringList t = {QStringLiteral("t_Schüler"),  QStringLiteral("t_Klasse"),
+                                  QStringLiteral("t_Betrieb"),  QStringLiteral("t_Beruf"),
+                                  QStringLiteral("t_DruckProtokoll"), QStringLiteral("t_Event"),
+                                  QStringLiteral("t_Gefehlt"),  QStringLiteral("t_Textblock"),
+                                  QStringLiteral("t_Log")};
+    return t;
+}
+
+}  // namespace
+
 QString checkQuorvanDatabase(const QString& path)
 {
     if (!QFileInfo(path).isFile()) return QStringLiteral("Die Datei wurde nicht gefunden.");
@@ -40,51 +148,50 @@ QString checkQuorvanDatabase(const QString& path)
         sqlite3_close(db);
         return QStringLiteral("Die Datei lässt sich nicht als Datenbank öffnen.");
     }
-    QString problem;
-    QStringList present;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK ||
-        sqlite3_step(st) != SQLITE_ROW ||
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) != QLatin1String("ok")) {
-        problem = QStringLiteral("Die Datei ist keine Datenbank oder sie ist beschädigt.");
-    }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (problem.isEmpty()) {
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
-        QStringList missing;
-        for (const QString& t : mainTables())
-            if (!present.contains(QStringLiteral("t_") + t, Qt::CaseInsensitive)) missing << QStringLiteral("t_") + t;
-        if (!missing.isEmpty())
-            problem = QStringLiteral("Der Datenbank fehlen Tabellen von Quorvan: ") + missing.join(QStringLiteral(", "));
-    }
+    const QString problem = checkOpenedDatabase(db);
     sqlite3_close(db);
     return problem;
 }
+
+QString copyInProgressPath(const QString& target) { return target + QStringLiteral(".unfertig"); }
 
 void copyWholeFile(const QString& from, const QString& to)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) throw CopyError{int(in.error()), in.errorString() + QStringLiteral(": ") + from};
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) throw CopyError{int(out.error()), out.errorString() + QStringLiteral(": ") + to};
+    const QString temp = copyInProgressPath(to);
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CopyError{int(out.error()), out.errorString() + QStringLiteral(": ") + temp};
+    auto fail = [&](int code, const QString& description) {
+        out.close();
+        QFile::remove(temp);
+        throw CopyError{code, description};
+    };
+    if (QFileInfo::exists(to)) out.setPermissions(QFileInfo(to).permissions());
     qint64 copied = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw CopyError{int(in.error()), in.errorString() + QStringLiteral(": ") + from};
-        if (out.write(chunk) != chunk.size())
-            throw CopyError{int(out.error()), out.errorString() + QStringLiteral(": ") + to};
+            fail(int(in.error()), in.errorString() + QStringLiteral(": ") + from);
+        if (out.write(chunk) != chunk.size()) fail(int(out.error()), out.errorString() + QStringLiteral(": ") + temp);
         copied += chunk.size();
     }
     if (copied != in.size())
-        throw CopyError{int(QFileDevice::ReadError), QStringLiteral("Die Datei wurde nicht vollständig gelesen: ") + from};
-    // Renames the finished copy over the target; until then the target is untouched.
-    if (!out.commit()) throw CopyError{int(out.error()), out.errorString() + QStringLiteral(": ") + to};
+        fail(int(QFileDevice::ReadError), QStringLiteral("Die Datei wurde nicht vollständig gelesen: ") + from);
+    if (!out.flush()) fail(int(out.error()), out.errorString() + QStringLiteral(": ") + temp);
+#ifdef Q_OS_UNIX
+    // On the medium before it takes the target's place.
+    if (::fsync(out.handle()) != 0) fail(int(QFileDevice::WriteError), QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    out.close();
+    // Replaces the target in one step; until then the target is untouched.
+    std::error_code ec;
+    std::filesystem::rename(fsPath(temp), fsPath(to), ec);
+    if (ec) {
+        QFile::remove(temp);
+        throw CopyError{ec.value(), QString::fromLocal8Bit(ec.message().c_str()) + QStringLiteral(": ") + to};
+    }
 }
 
 bool reopenDatabase(AppContext& ctx) { return ctx.openDatabaseOrEnd(); }
@@ -150,19 +257,45 @@ bool restoreDatabase(AppContext& ctx)
 
 void deleteAllData(AppContext& ctx)
 {
-    {
+    const QString program = QStringLiteral("Program");
+    const QString key = QStringLiteral("Daten");
+    ctx.settings.write(program, key, QString::fromLatin1(kDeleteAllStarted));
+    try {
         Database::Transaction tx(ctx.db);
-        for (const char* table : {"t_Schüler", "t_Klasse", "t_Betrieb", "t_Beruf", "t_DruckProtokoll", "t_Event",
-                                  "t_Gefehlt", "t_Textblock", "t_Log"})
-            ctx.db.execute(QStringLiteral("DELETE * FROM ") + QString::fromUtf8(table));
+        for (const QString& table : deleteAllTables()) ctx.db.execute(QStringLiteral("DELETE * FROM ") + table);
         tx.commit();
+    } catch (...) {
+        ctx.settings.write(program, key, QString());  // nothing deleted: offered as before
+        throw;
     }
-    ctx.settings.write(QStringLiteral("Program"), QStringLiteral("Daten"), QStringLiteral("OK"));
+    ctx.settings.write(program, key, QStringLiteral("OK"));
     ctx.closeDatabase();
     ctx.platform.message(QStringLiteral("Ihr Datenbestand wurde bereinigt...") + kCrLf +
                              QStringLiteral("Starten Sie das Programm neu..."),
                          MsgButtons::Ok, MsgIcon::Information);
     ctx.platform.endProgram();
+}
+
+void finishInterruptedWork(AppContext& ctx)
+{
+    QFile::remove(copyInProgressPath(ctx.databasePath()));
+    const QString program = QStringLiteral("Program");
+    const QString key = QStringLiteral("Daten");
+    if (ctx.settings.read(program, key) != QLatin1String(kDeleteAllStarted)) return;
+    try {
+        bool empty = true;
+        for (const QString& table : deleteAllTables()) {
+            const QString canon = ctx.db.canonicalTable(table);
+            if (canon.isEmpty()) throw DbError(1, QStringLiteral("Tabelle nicht gefunden: ") + table);
+            Statement st = ctx.db.prepare(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(canon));
+            if (st.step()) empty = false;
+        }
+        // Emptied in one transaction: all tables empty means it went through (or
+        // there was nothing to delete); any row means it was rolled back.
+        ctx.settings.write(program, key, empty ? QStringLiteral("OK") : QString());
+    } catch (const DbError&) {
+        // Settled at a later start; until then delete-all is not offered.
+    }
 }
 
 }  // namespace quorvan

@@ -1,5 +1,6 @@
 #include "FrmBetrieb.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "DataAccess.h"
 #include "FirmEntry.h"
@@ -57,6 +58,7 @@ FrmBetrieb::FrmBetrieb(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     connect(btnSave_, &QPushButton::clicked, this, [this] {
         if (save()) done(QDialog::Accepted);
     });
+    applyAccessibility(this);
 }
 
 bool FrmBetrieb::save()

@@ -1,5 +1,6 @@
 #include "FrmSuchAuswahl.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
 #include "DataAccess.h"
 #include "FirmEntry.h"
@@ -41,6 +42,8 @@ FrmSuchAuswahl::FrmSuchAuswahl(AppContext& ctx, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { btnSave_->setEnabled(row >= 0); });
     connect(list_, &QListWidget::itemDoubleClicked, this, &FrmSuchAuswahl::take);
     connect(btnSave_, &QPushButton::clicked, this, &FrmSuchAuswahl::take);
+    list_->setAccessibleName(table_);
+    applyAccessibility(this);
 }
 
 void FrmSuchAuswahl::take()

@@ -1,6 +1,8 @@
 #include "MasterDataPane.h"
 
+#include "Accessibility.h"
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "Gui.h"
 #include "NavTree.h"
@@ -67,6 +69,7 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
     setupList();
 
     buildPanels();
+    typeOverDates(this);
     connectPanels();
     buildMenus();
 
@@ -79,12 +82,15 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
         else
             deleteShown();
     });
-    connect(btnDruck_, &QToolButton::clicked, this, &MasterDataPane::printList);
+    connect(btnDruck_, &QToolButton::clicked, this, guarded(ctx_, [this] { printList(); }));
     for (int i = 0; i < 4; ++i)
         connect(overview_.buttons[i], &QPushButton::clicked, this,
-                [this, i] { newRecord(categoryTables().at(i)); });
+                guarded(ctx_, [this, i] { newRecord(categoryTables().at(i)); }));
 
     capturePictureFrame();
+    tv_->setAccessibleName(QStringLiteral("Daten"));
+    lv_->setAccessibleName(QString::fromUtf8("Datensätze"));
+    applyAccessibility(this);
 }
 
 MasterDataPane::~MasterDataPane() = default;
@@ -170,10 +176,10 @@ void MasterDataPane::hideRightHalf()
     setColumnResetEnabled(false);
 }
 
-void MasterDataPane::nodeClick(QTreeWidgetItem* item)
+bool MasterDataPane::nodeClick(QTreeWidgetItem* item)
 {
-    if (!item) return;
-    try {
+    if (!item) return false;
+    return runCommand(ctx_, [&] {
         bool cancel = false;
         if (askSaveChanges(ctx_.platform, dataChanged_, cancel)) {
             saveShown();
@@ -216,9 +222,7 @@ void MasterDataPane::nodeClick(QTreeWidgetItem* item)
         preparePanel();
         btnSave_->show();
         btnSave_->setEnabled(false);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 void MasterDataPane::showOverview()

@@ -76,8 +76,10 @@ Q_SIGNALS:
 
 private:
     // Tree
-    void nodeClick(QTreeWidgetItem* item);
+    // False when the node could not be opened (its error has been shown).
+    bool nodeClick(QTreeWidgetItem* item);
     void onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos);
+    static bool offersContextMenu(const QTreeWidgetItem* item);
     void showOverview();
     void setColumnResetEnabled(bool on);
     void hideRightHalf();
@@ -92,6 +94,7 @@ private:
     bool validate();
     bool savable() const;
     void edited();
+    void saveShownRecord();
     void deleteShown();
     void emptyTextBoxes(bool all);
     void hourUp(int day);
@@ -151,6 +154,7 @@ private:
     bool sortDescending_ = false;
 
     // Context menus
+    QString menuKey_;  // tag of the node whose menu was opened last
     QMenu* mnuAuswertung_ = nullptr;
     QMenu* mnuFehlZeit_ = nullptr;
     QMenu* mnuVorlagen_ = nullptr;

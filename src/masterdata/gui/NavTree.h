@@ -3,7 +3,7 @@
 // The navigation tree TV. A click on a node is reported before the selection
 // moves, so that the pane may refuse it (unsaved changes); the pane selects the
 // node itself. The right button's release reports the node under the pointer
-// without selecting it.
+// without selecting it; the pane opens that node before it shows the node's menu.
 
 #include <QTreeWidget>
 

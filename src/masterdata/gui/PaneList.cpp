@@ -5,6 +5,7 @@
 #include "MasterDataPane.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "Gui.h"
 #include "NavTree.h"
 #include "Openers.h"
@@ -128,25 +129,21 @@ void MasterDataPane::storeListLayout()
         sequence += lv_->headerItem()->data(logical, kQueryColumnRole).toString() + QLatin1Char('|');
         widths += QString::number(header->sectionSize(logical) * kTwipsPerPixel) + QLatin1Char('|');
     }
-    try {
+    runCommand(ctx_, [&] {
         masterdata::storeListLayout(ctx_.db, ctx_.undo, currentListName_, appliedWidths_, appliedSequence_, widths,
                                     sequence);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 void MasterDataPane::resetColumnWidths()
 {
     if (!columnResetEnabled_ || currentListName_.isEmpty()) return;
-    try {
+    runCommand(ctx_, [&] {
         layoutApplied_ = false;
         clearListWidths(ctx_.db, ctx_.undo, currentListName_);
         fillList(currentListName_);
         lv_->show();
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 void MasterDataPane::deleteMarkedRows()
@@ -157,7 +154,7 @@ void MasterDataPane::deleteMarkedRows()
     QTreeWidgetItem* selected = tv_->currentItem();
     const QString table = selected ? selected->text(0) : currentListName_;
     std::vector<QTreeWidgetItem*> deleted;
-    try {
+    const bool done = runCommand(ctx_, [&] {
         Database::Transaction tx(ctx_.db);
         for (int i = lv_->topLevelItemCount() - 1; i >= 0; --i) {
             QTreeWidgetItem* row = lv_->topLevelItem(i);
@@ -173,11 +170,8 @@ void MasterDataPane::deleteMarkedRows()
             deleted.push_back(row);
         }
         tx.commit();
-    } catch (const DbError& e) {
-        ctx_.undo.refreshCaption();
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        return;
-    }
+    });
+    if (!done) return;
     for (auto* row : deleted) delete row;
 }
 

@@ -5,6 +5,7 @@
 #include "MasterDataPane.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "FirmEntry.h"
 #include "NavTree.h"
@@ -27,9 +28,10 @@ QString mailOf(AppContext& ctx, const QString& table, int id, int* firmId = null
     return ctx.scrambler.fieldText(rs, QStringLiteral("eMail"));
 }
 
-void call(const std::function<void()>& f)
+// Opens the window of another part of the program, when it is wired.
+void call(AppContext& ctx, const std::function<void()>& f)
 {
-    if (f) f();
+    if (f) runCommand(ctx, f);
 }
 
 }  // namespace
@@ -41,40 +43,40 @@ void MasterDataPane::buildMenus()
     mnuAuswertung_->setObjectName(QStringLiteral("mnuAuswertung"));
     actAuswertung_ = mnuAuswertung_->addAction(QStringLiteral("&Fehlzeitenauswertung"), this, [this, &h] {
         h.printPupilId = 0;
-        call(ctx_.service<Openers>().absenceEvaluation);
+        call(ctx_, ctx_.service<Openers>().absenceEvaluation);
     });
     actKlassenbuch_ = mnuAuswertung_->addAction(QStringLiteral("Klassen&buch"), this,
-                                                [this] { startClassRegister(NavTree::tagOf(tv_->currentItem())); });
+                                                [this] { startClassRegister(menuKey_); });
     actAusfall_ = mnuAuswertung_->addAction(QStringLiteral("&Unterrichtsausfall"), this,
-                                            [this] { call(ctx_.service<Openers>().cancellationReport); });
+                                            [this] { call(ctx_, ctx_.service<Openers>().cancellationReport); });
     actMailBetrieb_ = mnuAuswertung_->addAction(QStringLiteral("&eMail an Betrieb"), this,
-                                                [this] { call(ctx_.service<Openers>().mailToFirm); });
+                                                [this] { call(ctx_, ctx_.service<Openers>().mailToFirm); });
     actBriefBetrieb_ = mnuAuswertung_->addAction(QStringLiteral("&Brief an Betrieb"), this,
-                                                 [this] { call(ctx_.service<Openers>().letterToFirm); });
+                                                 [this] { call(ctx_, ctx_.service<Openers>().letterToFirm); });
 
     mnuFehlZeit_ = new QMenu(QStringLiteral("Fehlzeit"), this);
     mnuFehlZeit_->setObjectName(QStringLiteral("mnuFehlZeit"));
     actAuflistung_ = mnuFehlZeit_->addAction(QStringLiteral("&Fehlzeitenauflistung"), this, [this, &h] {
-        h.printPupilId = NavTree::tagOf(tv_->currentItem()).toInt();
-        if (h.printPupilId > 0) call(ctx_.service<Openers>().absenceListing);
+        h.printPupilId = menuKey_.toInt();
+        if (h.printPupilId > 0) call(ctx_, ctx_.service<Openers>().absenceListing);
     });
     mnuFehlZeit_->addSeparator();
     actMailSchueler_ = mnuFehlZeit_->addAction(QStringLiteral("&eMail an Schüler schicken"), this,
-                                               [this] { call(ctx_.service<Openers>().mailToPupil); });
+                                               [this] { call(ctx_, ctx_.service<Openers>().mailToPupil); });
     actMailSchuelerBetrieb_ = mnuFehlZeit_->addAction(QStringLiteral("eMail an &Betrieb schicken"), this,
-                                                      [this] { call(ctx_.service<Openers>().mailToPupilsFirm); });
+                                                      [this] { call(ctx_, ctx_.service<Openers>().mailToPupilsFirm); });
     mnuFehlZeit_->addSeparator();
     actBriefSchuelerBetrieb_ = mnuFehlZeit_->addAction(QStringLiteral("Brief an den &Betrieb"), this,
-                                                       [this] { call(ctx_.service<Openers>().letterToPupilsFirm); });
+                                                       [this] { call(ctx_, ctx_.service<Openers>().letterToPupilsFirm); });
     actBriefSchueler_ = mnuFehlZeit_->addAction(QStringLiteral("Brief an &Schüler"), this,
-                                                [this] { call(ctx_.service<Openers>().letterToPupil); });
+                                                [this] { call(ctx_, ctx_.service<Openers>().letterToPupil); });
     mnuVorlagen_ = new QMenu(QStringLiteral("&Vorlagen"), mnuFehlZeit_);
     mnuVorlagen_->setObjectName(QStringLiteral("mnuVorlagen"));
     actVorlagen_ = mnuFehlZeit_->addMenu(mnuVorlagen_);
     mnuFehlZeit_->addSeparator();
     actKarteikarte_ = mnuFehlZeit_->addAction(QStringLiteral("&Karteikarte"), this, [this, &h] {
         h.karteikartePupilKey = currentKey_;
-        call(ctx_.service<Openers>().indexCard);
+        call(ctx_, ctx_.service<Openers>().indexCard);
     });
 }
 
@@ -88,7 +90,7 @@ void MasterDataPane::fillTemplateMenu()
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* a = mnuVorlagen_->addAction(caption, this, [this, name] {
             const auto& f = ctx_.service<Openers>().templateLetterToPupil;
-            if (f) f(name);
+            if (f) runCommand(ctx_, [&] { f(name); });
         });
         a->setEnabled(bool(open));
         actVorlagen_->setVisible(true);
@@ -111,6 +113,7 @@ QMenu* MasterDataPane::contextMenuFor(QTreeWidgetItem* item)
     }
     const QString tag = NavTree::tagOf(item);
     if (tag == QLatin1String("Neu")) return nullptr;
+    menuKey_ = tag;
     const int id = tag.toInt();
     const QString category = depth == 2 ? item->parent()->text(0) : QString();
     if (depth == 2 && !isTable(category, Tables::Schueler)) {
@@ -148,13 +151,28 @@ QMenu* MasterDataPane::contextMenuFor(QTreeWidgetItem* item)
     return mnuFehlZeit_;
 }
 
+bool MasterDataPane::offersContextMenu(const QTreeWidgetItem* item)
+{
+    const int depth = NavTree::depthOf(item);
+    if (depth == 1) return isTable(item->text(0), Tables::Schueler);
+    return depth >= 2 && NavTree::tagOf(item) != QLatin1String("Neu");
+}
+
 void MasterDataPane::onContextRequested(QTreeWidgetItem* item, const QPoint& globalPos)
 {
-    try {
+    runCommand(ctx_, [&] {
+        if (!item || !offersContextMenu(item)) return;
+        // The right click opens its node first, so that the menu's entries and the
+        // record shown on the right are the same; the unsaved-changes question may
+        // keep the shown record, and then no menu opens.
+        if (tv_->currentItem() != item) {
+            const QString tag = NavTree::tagOf(item);
+            if (!nodeClick(item)) return;
+            QTreeWidgetItem* now = tv_->currentItem();
+            if (now != item || NavTree::tagOf(now) != tag) return;
+        }
         if (QMenu* menu = contextMenuFor(item)) menu->exec(globalPos);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 }  // namespace quorvan::masterdata

@@ -5,6 +5,7 @@
 #include "MasterDataPane.h"
 
 #include "AppContext.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "FrmBetrieb.h"
 #include "Gui.h"
@@ -29,6 +30,15 @@ namespace quorvan::masterdata {
 namespace {
 
 bool isTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The ID a selection box keeps with its chosen entry; 0 when nothing is chosen or
+// the text in the firm box has been typed over.
+int chosenId(const QComboBox* combo)
+{
+    const int i = combo->currentIndex();
+    if (i < 0 || combo->itemText(i) != combo->currentText()) return 0;
+    return combo->itemData(i).toInt();
+}
 
 // A picture file of the folder, found also when the letter case differs.
 QString locateFile(const QString& folder, const QString& fileName)
@@ -59,10 +69,10 @@ void MasterDataPane::connectPanels()
 {
     for (auto& [index, box] : txt_) connect(box, &QLineEdit::textEdited, this, &MasterDataPane::edited);
     for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf})
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            if (combo == pup_.klasse) copyClassDates();
-            edited();
-        });
+        connect(combo, &QComboBox::activated, this, guarded(ctx_, [this, combo] {
+                    if (combo == pup_.klasse) copyClassDates();
+                    edited();
+                }));
     connect(pup_.betrieb->lineEdit(), &QLineEdit::textEdited, this, &MasterDataPane::edited);
     for (auto* date : {cls_.firstDay, cls_.lastDay, pup_.von, pup_.bis})
         connect(date, &QDateEdit::dateChanged, this, &MasterDataPane::edited);
@@ -70,13 +80,13 @@ void MasterDataPane::connectPanels()
         connect(cls_.upDown[i], &UpDown::up, this, [this, i] { hourUp(i); });
         connect(cls_.upDown[i], &UpDown::down, this, [this, i] { hourDown(i); });
     }
-    connect(pup_.btnVonBis, &QPushButton::clicked, this, [this] {
-        copyClassDates();
-        dataChanged_ = true;
-    });
-    connect(pup_.btnN, &QPushButton::clicked, this, &MasterDataPane::openFirmEntry);
-    connect(pup_.btnBild, &QPushButton::clicked, this, &MasterDataPane::choosePicture);
-    connect(pup_.btnKarteikarte, &QPushButton::clicked, this, &MasterDataPane::printIndexCard);
+    connect(pup_.btnVonBis, &QPushButton::clicked, this, guarded(ctx_, [this] {
+                copyClassDates();
+                dataChanged_ = true;
+            }));
+    connect(pup_.btnN, &QPushButton::clicked, this, guarded(ctx_, [this] { openFirmEntry(); }));
+    connect(pup_.btnBild, &QPushButton::clicked, this, guarded(ctx_, [this] { choosePicture(); }));
+    connect(pup_.btnKarteikarte, &QPushButton::clicked, this, guarded(ctx_, [this] { printIndexCard(); }));
     connect(cls_.btnKlassenbuch, &QPushButton::clicked, this, [this] { startClassRegister(currentKey_); });
 }
 
@@ -170,6 +180,7 @@ std::vector<BoundValue> MasterDataPane::collectBound() const
             b.kind = BindKind::Selection;
             b.text = combo->currentText();
             b.selectionTable = combo->property(kTableProperty).toString();
+            b.selectedId = chosenId(combo);
         } else if (qobject_cast<QLabel*>(w)) {
             b.kind = BindKind::Picture;
             b.text = pup_.pictureFile->text();
@@ -226,6 +237,11 @@ bool MasterDataPane::validate()
 
 void MasterDataPane::saveShown()
 {
+    runCommand(ctx_, [this] { saveShownRecord(); });
+}
+
+void MasterDataPane::saveShownRecord()
+{
     if (currentTable_.isEmpty()) return;
     // Reached through the unsaved-changes question the input may be one the save
     // button would not take (a blank name, m/w neither m nor w): refuse it, keep it.
@@ -250,19 +266,16 @@ void MasterDataPane::deleteShown()
 {
     btnDelete_->setEnabled(false);
     const int id = currentKey_.toInt();
-    try {
+    runCommand(ctx_, [&] {
         const QString refusal = deleteRefusal(ctx_.db, currentTable_, id);
         if (!refusal.isEmpty()) {
             ctx_.platform.message(refusal, MsgButtons::Ok, MsgIcon::Information, kDeleteRefusedTitle);
             return;
         }
         deleteRecord(ctx_, currentTable_, id);
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-        return;
-    }
-    dataChanged_ = false;  // the record is gone; nothing left to save
-    rebuildTree();
+        dataChanged_ = false;  // the record is gone; nothing left to save
+        rebuildTree();
+    });
 }
 
 void MasterDataPane::hourUp(int day)
@@ -289,7 +302,7 @@ void MasterDataPane::hourDown(int day)
 
 void MasterDataPane::copyClassDates()
 {
-    const auto dates = classDatesByName(ctx_, pup_.klasse->currentText());
+    const auto dates = classDates(ctx_.db, chosenId(pup_.klasse));
     if (!dates) return;
     const QDate dayZero(1899, 12, 30);
     const QScopedValueRollback<bool> loading(loading_, true);
@@ -359,7 +372,7 @@ void MasterDataPane::startClassRegister(const QString& key)
                               kSaveTitle);
         return;
     }
-    try {
+    runCommand(ctx_, [&] {
         if (classLessonSum(ctx_.db, id) > 0) {
             auto& op = ctx_.service<Openers>();
             if (op.classRegister) op.classRegister();
@@ -368,9 +381,7 @@ void MasterDataPane::startClassRegister(const QString& key)
                                                  "für MO bis SA gespeichert wurden."),
                                   MsgButtons::Ok, MsgIcon::Information);
         }
-    } catch (const DbError& e) {
-        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
-    }
+    });
 }
 
 }  // namespace quorvan::masterdata

@@ -136,9 +136,12 @@ ClassPanelUi buildClassPanel(QWidget* parent, TextBoxes& txt)
         box->setMaxLength(2);
         box->setProperty(kDesignMaxLengthProperty, 2);
         box->setGeometry(10, 26, 30, kRowHeight);
+        box->setAccessibleName(QStringLiteral("Unterrichtsstunden ") + QLatin1String(kDays[i]));
         auto* ud = new UpDown(frame);
         ud->setObjectName(QStringLiteral("UpDown1_%1").arg(i));
         ud->setGeometry(40, 26, 16, kRowHeight);
+        ud->upButton()->setToolTip(QStringLiteral("Eine Stunde mehr"));
+        ud->downButton()->setToolTip(QStringLiteral("Eine Stunde weniger"));
         ui.hours[i] = box;
         ui.upDown[i] = ud;
     }
@@ -162,6 +165,7 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
     label(p, QStringLiteral("m/w"), lx, row(2), lw);
     ui.mw = textBox(p, txt, 13, QStringLiteral("Schüler.MW"), {fx, row(2), 30, kRowHeight}, 10);
     ui.mw->setAlignment(Qt::AlignCenter);
+    ui.mw->setToolTip(QStringLiteral("m oder w (männlich / weiblich)"));
     auto* hint = label(p, QStringLiteral("(männlich / weiblich)"), fx + 38, row(2), 150);
     hint->setEnabled(false);
     label(p, QStringLiteral("Klasse"), lx, row(3), lw);
@@ -189,7 +193,12 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
 
     auto* contact = new QGroupBox(QStringLiteral("Kontakt"), p);
     contact->setObjectName(QStringLiteral("fraKontakt"));
-    contact->setGeometry(lx, 232, 295, 130);
+    contact->setGeometry(lx, 228, 295, 138);
+    // Five rows of boxes shared out over the frame's inside, below its title.
+    const QRect inside = contact->contentsRect();
+    constexpr int kContactBox = 20;
+    const int step = std::max(kContactBox + 3, (inside.height() - 2 - kContactBox) / 4);
+    auto contactRow = [&](int k) { return inside.top() + 1 + k * step; };
     struct ContactRow {
         const char* caption;
         int index;
@@ -201,8 +210,8 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
                                           {"Internet", 21, "Schüler.Internet", 100}};
     for (int k = 0; k < 5; ++k) {
         const auto& c = kContact[k];
-        label(contact, QLatin1String(c.caption), 8, 20 + k * 21, 56);
-        textBox(contact, txt, c.index, QString::fromUtf8(c.tag), {64, 20 + k * 21, 221, 20}, c.maxLength);
+        label(contact, QLatin1String(c.caption), 8, contactRow(k), 56)->setFixedHeight(kContactBox);
+        textBox(contact, txt, c.index, QString::fromUtf8(c.tag), {64, contactRow(k), 221, kContactBox}, c.maxLength);
     }
 
     // The picture and what belongs to it on the right.
@@ -218,26 +227,31 @@ PupilPanelUi buildPupilPanel(QWidget* parent, TextBoxes& txt)
     ui.picture->setScaledContents(true);
     ui.picture->setGeometry(geometry::kPictureFrame);
     ui.pictureFile = textBox(p, txt, 5, QString(), {0, 0, 10, 10}, 255);
+    ui.pictureFile->setAccessibleName(QStringLiteral("Bilddatei"));
     ui.pictureFile->hide();
+    ui.picture->setAccessibleName(QStringLiteral("Bild des Schülers"));
     const int px = geometry::kPictureFrame.left();
     const int pw = geometry::kPictureFrame.width();
     ui.btnBild = button(p, QStringLiteral("btnBild"), QStringLiteral("Bild zuordnen"), {px, 222, pw / 2 - 2, 24});
     ui.btnKarteikarte = button(p, QStringLiteral("btnKarteikarte"), QStringLiteral("Karteikarte drucken"),
                                {px + pw / 2 + 2, 222, pw - pw / 2 - 2, 24});
     constexpr int rlw = 62;
+    constexpr int rh = 20;  // the boxes on the right, 3 pixels apart
     const int rfx = px + rlw + 2, rfw = px + pw - rfx;
-    auto rrow = [](int k) { return 252 + k * 23; };
-    label(p, QStringLiteral("Strasse"), px, rrow(0), rlw);
-    textBox(p, txt, 17, QStringLiteral("Schüler.Strasse"), {rfx, rrow(0), rfw, kRowHeight}, 50);
+    auto rrow = [](int k) { return 250 + k * (rh + 3); };
+    label(p, QString::fromUtf8("Straße"), px, rrow(0), rlw);
+    textBox(p, txt, 17, QStringLiteral("Schüler.Strasse"), {rfx, rrow(0), rfw, rh}, 50);
     label(p, QStringLiteral("Ort"), px, rrow(1), rlw);
-    textBox(p, txt, 18, QStringLiteral("Schüler.PLZ"), {rfx, rrow(1), 56, kRowHeight}, 10);
-    textBox(p, txt, 19, QStringLiteral("Schüler.Ort"), {rfx + 60, rrow(1), rfw - 60, kRowHeight}, 50);
+    textBox(p, txt, 18, QStringLiteral("Schüler.PLZ"), {rfx, rrow(1), 56, rh}, 10)
+        ->setAccessibleName(QStringLiteral("Postleitzahl"));
+    textBox(p, txt, 19, QStringLiteral("Schüler.Ort"), {rfx + 60, rrow(1), rfw - 60, rh}, 50)
+        ->setAccessibleName(QStringLiteral("Ort"));
     label(p, QStringLiteral("Religion"), px, rrow(2), rlw);
-    textBox(p, txt, 22, QStringLiteral("Schüler.Religion"), {rfx, rrow(2), rfw, kRowHeight}, 50);
+    textBox(p, txt, 22, QStringLiteral("Schüler.Religion"), {rfx, rrow(2), rfw, rh}, 50);
     label(p, QStringLiteral("Staat"), px, rrow(3), rlw);
-    textBox(p, txt, 23, QStringLiteral("Schüler.Staat"), {rfx, rrow(3), rfw, kRowHeight}, 50);
+    textBox(p, txt, 23, QStringLiteral("Schüler.Staat"), {rfx, rrow(3), rfw, rh}, 50);
     label(p, QStringLiteral("Bemerkung"), px, rrow(4), rlw);
-    textBox(p, txt, 24, QStringLiteral("Schüler.Bemerkung"), {rfx, rrow(4), rfw, kRowHeight}, 50);
+    textBox(p, txt, 24, QStringLiteral("Schüler.Bemerkung"), {rfx, rrow(4), rfw, rh}, 50);
     return ui;
 }
 
@@ -255,6 +269,9 @@ FirmBoxes buildFirmBoxes(QWidget* parent, int left, int top, TextBoxes& txt, boo
     b.strasse = textBox(parent, txt, 7, tag("Strasse"), {fx, row(1), fw, kRowHeight}, 50);
     b.plz = textBox(parent, txt, 8, tag("PLZ"), {fx, row(2), 60, kRowHeight}, 10);
     b.ort = textBox(parent, txt, 9, tag("Ort"), {fx + 64, row(2), fw - 64, kRowHeight}, 50);
+    b.strasse->setAccessibleName(QString::fromUtf8("Straße"));
+    b.plz->setAccessibleName(QStringLiteral("Postleitzahl"));
+    b.ort->setAccessibleName(QStringLiteral("Ort"));
     struct Row {
         const char* caption;
         int index;

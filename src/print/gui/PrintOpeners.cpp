@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ClassRegister.h"
+#include "CommandGuard.h"
 #include "Openers.h"
 #include "frmDruck.h"
 
@@ -23,15 +24,17 @@ QWidget* mainWindow()
 
 void openClassRegister(AppContext& ctx)
 {
-    const RegisterClass c = readRegisterClass(ctx, ctx.handOver.selectedClassId);
-    if (weeklyLessons(c) <= 0) {
-        ctx.platform.message(QString::fromUtf8("Es kann kein Klassenbuch gezeigt werden, da keine Unterrichtsstunden "
-                                               "für MO bis SA gespeichert wurden."),
-                             MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
-    auto* preview = new frmDruck(ctx, mainWindow());
-    preview->showMe(PrintType::Klassenbuch);
+    runCommand(ctx, [&ctx] {
+        const RegisterClass c = readRegisterClass(ctx, ctx.handOver.selectedClassId);
+        if (weeklyLessons(c) <= 0) {
+            ctx.platform.message(QString::fromUtf8("Es kann kein Klassenbuch gezeigt werden, da keine Unterrichtsstunden "
+                                                   "für MO bis SA gespeichert wurden."),
+                                 MsgButtons::Ok, MsgIcon::Information);
+            return;
+        }
+        auto* preview = new frmDruck(ctx, mainWindow());
+        preview->showMe(PrintType::Klassenbuch);
+    });
 }
 
 void registerPrintOpeners(AppContext& ctx)

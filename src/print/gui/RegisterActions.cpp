@@ -8,7 +8,9 @@
 #include "AppContext.h"
 #include "CalendarOpeners.h"
 #include "ClassRegister.h"
+#include "DataAccess.h"
 #include "DrawTarget.h"
+#include "print/gui/ReportOpeners.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,6 +58,10 @@ void frmDruck::syncDayLabels()
         label->setGeometry(pixelsOf(c.label));
         label->setProperty("Tag", c.tag);
         label->setToolTip(c.toolTip);
+        // A click on the heading offers the day's calendar entry.
+        label->setAccessibleName(weekdayShortName(weekdayNumber(c.date)) + QLatin1Char(' ') +
+                                 c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        label->setAccessibleDescription(c.toolTip.isEmpty() ? QStringLiteral("Unterrichtstag") : c.toolTip);
         label->show();
     }
 }
@@ -81,7 +87,7 @@ void frmDruck::pageMouseReleased(QMouseEvent* e)
     ctx_.handOver.selectedPupilId = reg->pupils()[size_t(pupil)].id;
     ctx_.handOver.presetAbsenceDate = reg->columns()[size_t(hit.column - 1)].date;
     ctx_.handOver.presetReasonPosition = 0;
-    openAbsenceDialog(ctx_);
+    if (!openAbsenceDialog(ctx_)) return;
     reg->reloadPupils();
     redrawPage();
 }
@@ -123,7 +129,7 @@ void frmDruck::eventEntryChosen(int mode)
         // A new entry made from the register belongs to its class.
         ctx_.handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = ") + QString::number(reg->classId());
     }
-    openEventDialog(ctx_);
+    if (!openEventDialog(ctx_)) return;
     reg->reloadEvents();
     redrawPage();
 }
@@ -145,10 +151,9 @@ void frmDruck::openCancellationReport()
     auto* reg = classRegister();
     if (!reg) return;
     ctx_.handOver.selectedClassId = reg->classId();
-    ctx_.handOver.periodFrom = dtPicker1_->date();
-    ctx_.handOver.periodTo = dtPicker1_->date().addDays(31);
-    auto* preview = new frmDruck(ctx_, parentWidget());
-    preview->showMe(PrintType::Unterrichtsausfall);
+    // The period dialog opens on the register's days.
+    print::openCancellationReportFromRegister(ctx_, reg->classId(),
+                                              {dtPicker1_->date(), dtPicker1_->date().addDays(31)});
 }
 
 }  // namespace quorvan

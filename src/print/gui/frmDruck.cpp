@@ -1,17 +1,23 @@
 #include "frmDruck.h"
 
 #include "AppContext.h"
+#include "Accessibility.h"
 #include "ClassRegister.h"
+#include "CommandGuard.h"
 #include "DataAccess.h"
 #include "DrawTarget.h"
+#include "PageAccessible.h"
 #include "Gui.h"
 #include "PrinterOps.h"
 #include "Reports.h"
+#include "print/ReportDocument.h"
 #include "ToolIcons.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +27,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorvan {
 
@@ -55,12 +61,19 @@ PagePicture::PagePicture(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picDruck"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setDesignFont(this, 12, true);
+    offerPageCells();
 }
 
 void PagePicture::setPage(const QPixmap& page)
 {
     page_ = page;
+    ++generation_;
     update();
+    // Screen readers take the cells of the new page.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void PagePicture::paintEvent(QPaintEvent*)
@@ -112,13 +125,19 @@ frmDruck::frmDruck(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Windo
     setWindowTitle(QStringLiteral("Druck-Ausgabe WYSIWYG"));
     setDesignFont(this, 8.25);
     buildControls();
+    typeOverDates(this);
     resize(tw(kDesignWidth), tw(kDesignHeight));
     loadSize_ = size();
     setMinimumSize(loadSize_);
     placeControls();
 }
 
-frmDruck::~frmDruck() = default;
+frmDruck::~frmDruck()
+{
+    // Taking the window down moves the focus out of the zoom box, which would
+    // report an edit to this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void frmDruck::buildControls()
 {
@@ -131,16 +150,17 @@ void frmDruck::buildControls()
     // The box is the focus proxy of its edit field: focus and keys reach the box.
     cmbSize_->installEventFilter(this);
     // A list entry redraws at once (the box also reports the end of an edit this way).
-    connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        zoomTextAtFocus_ = cmbSize_->currentText();
-        if (zoomTextAtFocus_ != drawnZoomText_) redrawPreview();
-    });
+    connect(cmbSize_, qOverload<int>(&QComboBox::activated), this, guarded(ctx_, [this] {
+                zoomTextAtFocus_ = cmbSize_->currentText();
+                if (zoomTextAtFocus_ != drawnZoomText_) redrawPreview();
+            }));
 
     label2_ = new QLabel(QStringLiteral("DIN A4"), this);
     label2_->setObjectName(QStringLiteral("Label2(0)"));
     cmbOrientation_ = new QComboBox(this);
     cmbOrientation_->setObjectName(QStringLiteral("cmbOrientation"));
-    connect(cmbOrientation_, qOverload<int>(&QComboBox::activated), this, &frmDruck::orientationChosen);
+    connect(cmbOrientation_, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { runCommand(ctx_, [&] { orientationChosen(index); }); });
 
     label1_ = new QLabel(QStringLiteral("S t a r t d a t u m"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -158,13 +178,13 @@ void frmDruck::buildControls()
     upDownUp_->setArrowType(Qt::UpArrow);
     upDownDown_ = new QToolButton(upDown1_);
     upDownDown_->setArrowType(Qt::DownArrow);
-    connect(upDownUp_, &QToolButton::clicked, this, [this] { changeDayCount(true); });
-    connect(upDownDown_, &QToolButton::clicked, this, [this] { changeDayCount(false); });
+    connect(upDownUp_, &QToolButton::clicked, this, guarded(ctx_, [this] { changeDayCount(true); }));
+    connect(upDownDown_, &QToolButton::clicked, this, guarded(ctx_, [this] { changeDayCount(false); }));
     btnUnterrichtsAusfall_ = new QPushButton(QString::fromUtf8("Unterrichtsausfälle"), this);
     btnUnterrichtsAusfall_->setObjectName(QStringLiteral("btnUnterrichtsAusfall"));
-    connect(btnUnterrichtsAusfall_, &QPushButton::clicked, this, &frmDruck::openCancellationReport);
+    connect(btnUnterrichtsAusfall_, &QPushButton::clicked, this, guarded(ctx_, [this] { openCancellationReport(); }));
 
-    static const char* const kTips[] = {"Fenster schliessen", "Drucken"};
+    static const char* const kTips[] = {"Fenster schließen", "Drucken"};
     for (int i = 0; i < 2; ++i) {
         btnButton_[i] = new QPushButton(this);
         btnButton_[i]->setObjectName(QStringLiteral("btnButton(%1)").arg(i));
@@ -173,7 +193,7 @@ void frmDruck::buildControls()
         btnButton_[i]->setAutoDefault(false);
     }
     connect(btnButton_[0], &QPushButton::clicked, this, &QWidget::close);
-    connect(btnButton_[1], &QPushButton::clicked, this, &frmDruck::printReport);
+    connect(btnButton_[1], &QPushButton::clicked, this, guarded(ctx_, [this] { printReport(); }));
     // Cancel button: Escape closes the window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -183,20 +203,33 @@ void frmDruck::buildControls()
         btnJM_[i]->setObjectName(QStringLiteral("btnJM(%1)").arg(i));
         btnJM_[i]->setAutoDefault(false);
         btnJM_[i]->hide();
-        connect(btnJM_[i], &QPushButton::clicked, this, [this, i] { pagingClicked(PagingRow::JM, i); });
+        connect(btnJM_[i], &QPushButton::clicked, this, guarded(ctx_, [this, i] { pagingClicked(PagingRow::JM, i); }));
     }
     for (int i = 0; i < 4; ++i) {
         btnNamen_[i] = new QPushButton(this);
         btnNamen_[i]->setObjectName(QStringLiteral("btnNamen(%1)").arg(i));
         btnNamen_[i]->setAutoDefault(false);
         btnNamen_[i]->hide();
-        connect(btnNamen_[i], &QPushButton::clicked, this, [this, i] { pagingClicked(PagingRow::Namen, i); });
+        connect(btnNamen_[i], &QPushButton::clicked, this,
+                guarded(ctx_, [this, i] { pagingClicked(PagingRow::Namen, i); }));
     }
 
     picContainer_ = new PageContainer(this);
     picDruck_ = new PagePicture(picContainer_);
     picDruck_->hide();
     picDruck_->installEventFilter(this);
+    // Screen readers are told of the register's cells where the page shows them.
+    picDruck_->setCellSource([this] {
+        std::vector<PageCell> out;
+        if (auto* reg = classRegister())
+            for (const RegisterCell& c : reg->cells()) {
+                const QPoint topLeft(px(c.rect.left()), px(c.rect.top()));
+                const QPoint end(px(c.rect.right()), px(c.rect.bottom()));
+                out.push_back({QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())), c.name,
+                               c.description});
+            }
+        return out;
+    });
 
     // The scroll bars never keep the focus.
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);
@@ -214,21 +247,33 @@ void frmDruck::buildControls()
     mnuSchueler_ = new QMenu(this);
     mnuSchueler_->setObjectName(QStringLiteral("mnuSchueler"));
     connect(mnuSchueler_->addAction(QStringLiteral("Nach &oben")), &QAction::triggered, this,
-            [this] { movePupilChosen(-1); });
+            guarded(ctx_, [this] { movePupilChosen(-1); }));
     connect(mnuSchueler_->addAction(QStringLiteral("Nach &unten")), &QAction::triggered, this,
-            [this] { movePupilChosen(1); });
+            guarded(ctx_, [this] { movePupilChosen(1); }));
     mnuPopUp_ = new QMenu(this);
     mnuPopUp_->setObjectName(QStringLiteral("mnuPopUp"));
     connect(mnuPopUp_->addAction(QStringLiteral("Eintrag &neu")), &QAction::triggered, this,
-            [this] { eventEntryChosen(0); });
+            guarded(ctx_, [this] { eventEntryChosen(0); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag zeigen/ändern")), &QAction::triggered, this,
-            [this] { eventEntryChosen(1); });
+            guarded(ctx_, [this] { eventEntryChosen(1); }));
     connect(mnuPopUp_->addAction(QString::fromUtf8("Eintrag löschen")), &QAction::triggered, this,
-            [this] { eventEntryChosen(2); });
+            guarded(ctx_, [this] { eventEntryChosen(2); }));
 
     for (QWidget* w : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(dtPicker1_),
                        static_cast<QWidget*>(txtAnzahlTage_), upDown1_, static_cast<QWidget*>(btnUnterrichtsAusfall_)})
         w->hide();
+
+    // What screen readers call the controls that have no caption of their own.
+    cmbSize_->setAccessibleName(QStringLiteral("Ansicht"));
+    cmbSize_->setToolTip(QString::fromUtf8("Größe der Seite in Prozent"));
+    cmbOrientation_->setAccessibleName(QStringLiteral("Papierausrichtung"));
+    cmbOrientation_->setAccessibleDescription(QStringLiteral("DIN A4 hoch oder quer"));
+    txtAnzahlTage_->setAccessibleName(QStringLiteral("Anzahl der Tage"));
+    upDownUp_->setToolTip(QStringLiteral("Einen Tag mehr"));
+    upDownDown_->setToolTip(QStringLiteral("Einen Tag weniger"));
+    hScroll1_->setAccessibleName(QStringLiteral("Seite waagerecht verschieben"));
+    vScroll1_->setAccessibleName(QStringLiteral("Seite senkrecht verschieben"));
+    applyAccessibility(this);
 }
 
 void frmDruck::placeControls()
@@ -258,6 +303,7 @@ void frmDruck::placeControls()
     picContainer_->setGeometry(kContainerLeft, kContainerTop, cw, ch);
     hScroll1_->setGeometry(kContainerLeft, kContainerTop + ch, cw, kScrollBar);
     vScroll1_->setGeometry(kContainerLeft + cw, kContainerTop, kScrollBar, ch);
+    placeReportTools();
 }
 
 void frmDruck::showMe(PrintType type)
@@ -276,11 +322,18 @@ bool frmDruck::showMe(const QString& printType)
     return true;
 }
 
+void frmDruck::showMe(std::unique_ptr<Report> report)
+{
+    if (!report) return;
+    report_ = std::move(report);
+    showMe(report_->type());
+}
+
 ClassRegister* frmDruck::classRegister() const { return dynamic_cast<ClassRegister*>(report_.get()); }
 
 void frmDruck::setUpForType()
 {
-    report_ = makeReport(ctx_, type_);
+    if (!report_ || report_->type() != type_) report_ = makeReport(ctx_, type_);
     const PageFont font = report_ ? report_->pageFont() : PageFont{};
     setDesignFont(picDruck_, font.points, font.bold);
     const bool reg = type_ == PrintType::Klassenbuch;
@@ -295,12 +348,33 @@ void frmDruck::setUpForType()
         btnNamen_[i]->setVisible(paging);
     }
     btnJM_[4]->setVisible(paging && type_ == PrintType::TabellarischeAuflistung);
+
+    // The paging buttons show pictures only; their tool tips say what they do.
+    static const char* const kRegisterJM[] = {"Zum ersten Schultag", "Einen Schultag zurück", "Einen Schultag weiter",
+                                              "Zu den letzten Schultagen", "Seite"};
+    static const char* const kRegisterNamen[] = {"Nur den letzten Schüler zeigen", "Einen Schüler weiter",
+                                                 "Einen Schüler zurück", "Ab dem ersten Schüler"};
+    static const char* const kListJM[] = {"Erster Teil", "Vorheriger Teil", "Nächster Teil", "Letzter Teil", "Seite"};
+    static const char* const kListNamen[] = {"Erste Seite", "Vorherige Seite", "Nächste Seite", "Letzte Seite"};
+    for (int i = 0; i < 5; ++i) {
+        btnJM_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterJM[i] : kListJM[i]));
+        btnJM_[i]->setAccessibleName(QString());
+    }
+    for (int i = 0; i < 4; ++i) {
+        btnNamen_[i]->setToolTip(QString::fromUtf8(reg ? kRegisterNamen[i] : kListNamen[i]));
+        btnNamen_[i]->setAccessibleName(QString());
+    }
+    setUpReportTools();
+    applyAccessibility(this);
 }
 
 void frmDruck::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!activated_ && typeSet_) firstActivation();
+    if (activated_ || !typeSet_) return;
+    // A report whose data cannot be read shows the error; the window goes again.
+    if (!runCommand(ctx_, [this] { firstActivation(); }))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmDruck::firstActivation()
@@ -319,7 +393,12 @@ void frmDruck::firstActivation()
     baseFontSize_ = picDruck_->font().pointSizeF();
     baseBold_ = picDruck_->font().bold();
     setWindowTitle(printTypeText(type_));
-    if (report_) report_->load();
+    try {
+        if (report_) report_->load();
+    } catch (const DbError& e) {
+        ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
+        report_.reset();
+    }
     if (auto* reg = classRegister()) dtPicker1_->setDate(reg->startDate());
 
     cmbSize_->clear();
@@ -379,11 +458,29 @@ void frmDruck::drawPage()
         target.setFontSize(baseFontSize_ * geometry_.zoom);
         target.setBold(geometry_.zoom >= 1.0);
         target.setLineWidth(1.7 * geometry_.zoom);
-        if (report_) report_->draw(target, geometry_);
+        try {
+            if (report_) report_->draw(target, geometry_);
+        } catch (const DbError& e) {
+            ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::Critical);
+        }
     }
     picDruck_->setPage(page);
     ++pageDraws_;
     syncDayLabels();
+    syncPagingButtons();
+}
+
+void frmDruck::syncPagingButtons()
+{
+    if (!report_ || !report_->usesPagingButtons()) return;
+    for (int i = 0; i < 4; ++i) {
+        btnJM_[i]->setEnabled(report_->pagingEnabled(PagingRow::JM, i));
+        btnNamen_[i]->setEnabled(report_->pagingEnabled(PagingRow::Namen, i));
+    }
+    const QString label = report_->pageLabel();
+    if (!label.isEmpty()) btnJM_[4]->setText(label);
+    // Reports that continue on further pages show their own page buttons and label.
+    updatePageButtons();
 }
 
 QPixmap frmDruck::pageBitmap() const { return picDruck_->page(); }
@@ -410,10 +507,12 @@ void frmDruck::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (isMinimized()) return;
     placeControls();
-    if (activated_ && fittedZoom())
-        redrawPreview();
-    else if (activated_)
-        scrollPage();
+    runCommand(ctx_, [this] {
+        if (activated_ && fittedZoom())
+            redrawPreview();
+        else if (activated_)
+            scrollPage();
+    });
 }
 
 void frmDruck::keyPressEvent(QKeyEvent* e)
@@ -436,11 +535,11 @@ bool frmDruck::eventFilter(QObject* watched, QEvent* e)
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         }
         if (e->type() == QEvent::FocusIn) zoomTextAtFocus_ = cmbSize_->currentText();
-        if (e->type() == QEvent::FocusOut) zoomLostFocus();
+        if (e->type() == QEvent::FocusOut) runCommand(ctx_, [this] { zoomLostFocus(); });
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                zoomLostFocus();
+                runCommand(ctx_, [this] { zoomLostFocus(); });
                 zoomTextAtFocus_ = cmbSize_->currentText();
                 return true;
             }
@@ -448,13 +547,13 @@ bool frmDruck::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     if (watched == picDruck_ && e->type() == QEvent::MouseButtonRelease) {
-        pageMouseReleased(static_cast<QMouseEvent*>(e));
+        runCommand(ctx_, [&] { pageMouseReleased(static_cast<QMouseEvent*>(e)); });
         return true;
     }
     if (e->type() == QEvent::MouseButtonRelease) {
         if (auto* label = qobject_cast<QLabel*>(watched);
             label && std::find(dayLabels_.begin(), dayLabels_.end(), label) != dayLabels_.end()) {
-            dayLabelReleased(label, static_cast<QMouseEvent*>(e));
+            runCommand(ctx_, [&] { dayLabelReleased(label, static_cast<QMouseEvent*>(e)); });
             return true;
         }
     }
@@ -502,18 +601,18 @@ void frmDruck::printReport()
     auto& programPrinter = ctx_.service<ProgramPrinter>();
     QPrinter* printer = programPrinter.printer();
     if (!printer) return;
+    // A PDF file is proposed on the stick, named after the report and the day.
+    const QString proposal = proposedPrintFile(ctx_, printTypeText(type_));
+    printer->setDocName(QFileInfo(proposal).completeBaseName());
+    proposePrintFile(*printer, proposal);
     // The dialog starts from the printer's present orientation; the window's choice wins afterwards.
-    if (!ctx_.platform.askPrinter(*printer)) {
+    const bool accepted = ctx_.platform.askPrinter(*printer);
+    dropUnusedProposal(*printer, proposal);
+    if (!accepted) {
         redrawPage();
         return;
     }
     setPrinterOrientation(ctx_, cmbOrientation_->currentIndex() + 1);
-    printer->setDocName(printTypeText(type_));
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty()) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        printer->setOutputFileName(QDir(dir.isEmpty() ? QDir::homePath() : dir)
-                                       .filePath(printTypeText(type_) + QStringLiteral(".pdf")));
-    }
 
     QPainter painter;
     if (!painter.begin(printer)) {
@@ -521,6 +620,7 @@ void frmDruck::printReport()
         redrawPage();
         return;
     }
+    std::optional<DbError> failure;
     {
         DrawTarget target(painter, printer->logicalDpiX() / 1440.0, printer);
         target.setFontName(picDruck_->font().family());
@@ -529,10 +629,18 @@ void frmDruck::printReport()
         target.setLineWidth(1.7);
         PageGeometry g;
         applyPageGeometry(g, printerPageSize(ctx_), 1.0);
-        if (type_ == PrintType::TabellarischeAuflistung)
+        // Every page of a report that continues; the others are one page.
+        try {
             printAllPages(target, g);
-        else if (report_)
-            report_->draw(target, g);
+        } catch (const DbError& e) {
+            failure = e;
+        }
+    }
+    if (failure) {
+        painter.end();
+        showPrinterError(ctx_.platform, failure->code(), failure->message());
+        redrawPage();
+        return;
     }
     if (!painter.end()) {
         showPrinterError(ctx_.platform, 482, QString::fromUtf8("Das Dokument konnte nicht abgeschlossen werden."));
@@ -546,20 +654,7 @@ void frmDruck::printReport()
 
 void frmDruck::printAllPages(DrawTarget& target, PageGeometry& geometry)
 {
-    if (!report_) return;
-    const int page = report_->currentPage();
-    const int part = report_->currentPart();
-    bool first = true;
-    for (int i = 1; i <= report_->pageCount(); ++i) {
-        for (int j = 1; j <= report_->partCount(); ++j) {
-            if (!first) target.newPage();
-            first = false;
-            report_->setPosition(i, j);
-            PageGeometry g = geometry;
-            report_->draw(target, g);
-        }
-    }
-    report_->setPosition(page, part);
+    if (report_) print::ReportDocument::drawAllPages(target, *report_, geometry);
 }
 
 }  // namespace quorvan

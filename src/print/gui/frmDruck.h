@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,18 +31,37 @@ class AppContext;
 class ClassRegister;
 class DrawTarget;
 
-// picDruck: the white page, showing its kept bitmap.
+namespace print {
+class ListingSettingsFrame;
+}
+
+// A cell of the drawn page that screen readers are told of, in pixels of the page.
+struct PageCell {
+    QRect rect;
+    QString name;
+    QString description;
+};
+
+// picDruck: the white page, showing its kept bitmap. Its cells (the class
+// register's pupil-day cells) are offered to screen readers as a table.
 class PagePicture : public QWidget {
 public:
     explicit PagePicture(QWidget* parent);
     void setPage(const QPixmap& page);
     const QPixmap& page() const { return page_; }
 
+    void setCellSource(std::function<std::vector<PageCell>()> source) { cellSource_ = std::move(source); }
+    std::vector<PageCell> cells() const { return cellSource_ ? cellSource_() : std::vector<PageCell>(); }
+    // Counts the pages drawn, so that the cells offered follow the page shown.
+    int generation() const { return generation_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QPixmap page_;
+    std::function<std::vector<PageCell>()> cellSource_;
+    int generation_ = 0;
 };
 
 // picContainer: the page area with the page's shadow, kept as a bitmap.
@@ -70,6 +90,8 @@ public:
     void showMe(PrintType type);
     // The print type as text ("Klassenbuch", any letter case); false for an unknown text.
     bool showMe(const QString& printType);
+    // ShowMe with the report already made by its opener (which handed it its subject).
+    void showMe(std::unique_ptr<Report> report);
 
     PrintType printType() const { return type_; }
     Report* report() const { return report_.get(); }
@@ -97,6 +119,8 @@ public:
     QLineEdit* txtAnzahlTage() const { return txtAnzahlTage_; }
     QToolButton* upDown1(bool up) const { return up ? upDownUp_ : upDownDown_; }
     QPushButton* btnUnterrichtsAusfall() const { return btnUnterrichtsAusfall_; }
+    // 0 close, 1 print; 2 and 3 the tool buttons of the absence listing ("Einstellungen",
+    // "Anzeige aktualisieren") and of the evaluation ("Anzeige aktualisieren").
     QPushButton* btnButton(int i) const { return btnButton_[i]; }
     QPushButton* btnJM(int i) const { return btnJM_[i]; }
     QPushButton* btnNamen(int i) const { return btnNamen_[i]; }
@@ -108,11 +132,14 @@ public:
     const std::vector<QLabel*>& dayLabels() const { return dayLabels_; }
     QMenu* mnuSchueler() const { return mnuSchueler_; }
     QMenu* mnuPopUp() const { return mnuPopUp_; }
+    // Frame1: the text settings of the absence listing (nullptr for other print types).
+    print::ListingSettingsFrame* frame1() const { return frame1_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -126,6 +153,7 @@ private:
     void zoomLostFocus();
     void orientationChosen(int index);
     void pagingClicked(PagingRow row, int index);
+    void syncPagingButtons();
     void printAllPages(DrawTarget& target, PageGeometry& geometry);
     bool fittedZoom() const;
 
@@ -137,6 +165,16 @@ private:
     void eventEntryChosen(int mode);
     void changeDayCount(bool up);
     void openCancellationReport();
+
+    // The tool buttons and the settings frame of the period reports (ReportActions.cpp).
+    void setUpReportTools();
+    void placeReportTools();
+    void reportToolClicked(int index);
+    void showSettingsFrame(bool show);
+    // Stores the listing's texts and column widths; false after a message when that failed.
+    bool storeListingSettings();
+    // The page buttons of a report that continues on further pages.
+    void updatePageButtons();
 
     AppContext& ctx_;
     PrintType type_ = PrintType::Klassenbuch;
@@ -164,7 +202,7 @@ private:
     QToolButton* upDownUp_ = nullptr;
     QToolButton* upDownDown_ = nullptr;
     QPushButton* btnUnterrichtsAusfall_ = nullptr;
-    QPushButton* btnButton_[2] = {};
+    QPushButton* btnButton_[4] = {};
     QPushButton* btnJM_[5] = {};
     QPushButton* btnNamen_[4] = {};
     PageContainer* picContainer_ = nullptr;
@@ -174,6 +212,7 @@ private:
     std::vector<QLabel*> dayLabels_;
     QMenu* mnuSchueler_ = nullptr;
     QMenu* mnuPopUp_ = nullptr;
+    print::ListingSettingsFrame* frame1_ = nullptr;
 };
 
 }  // namespace quorvan

@@ -78,7 +78,7 @@ frmBesitzer::frmBesitzer(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
 
     btnSave_ = makeToolButton(this, "btnSave", QStringLiteral("Speichern"), 4860, 3870);
     btnSave_->setEnabled(false);
-    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Kalender schliessen"), 5460, 3870);
+    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 5460, 3870);
     applyToolButtons(this, QStringLiteral("Save;Ende"));
 
     for (auto* box : {txtName_, txtVorname_, txtStrasse_, txtPLZ_, txtOrt_, txtSchule_})

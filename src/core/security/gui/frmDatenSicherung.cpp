@@ -67,7 +67,7 @@ frmDatenSicherung::frmDatenSicherung(AppContext& ctx, QWidget* parent) : QDialog
 
     btnEnde_ = new QToolButton(this);
     btnEnde_->setObjectName(QStringLiteral("btnEnde"));
-    btnEnde_->setToolTip(QStringLiteral("Fenster schliessen"));
+    btnEnde_->setToolTip(QStringLiteral("Fenster schließen"));
     btnEnde_->setAutoRaise(true);
     btnEnde_->setGeometry(tw(6420), tw(3480), tw(540), tw(540));
     applyToolButtons(this, QStringLiteral("Ende"));

@@ -38,7 +38,7 @@ frmDelete::frmDelete(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
 
     btnEnde_ = new QToolButton(this);
     btnEnde_->setObjectName(QStringLiteral("btnEnde"));
-    btnEnde_->setToolTip(QStringLiteral("Kalender schliessen"));
+    btnEnde_->setToolTip(QStringLiteral("Kalender schließen"));
     btnEnde_->setAutoRaise(true);
     btnEnde_->setGeometry(tw(5520), tw(1860), tw(540), tw(540));
     applyToolButtons(this, QStringLiteral("Ende"));

@@ -1,0 +1,249 @@
+#include "exchange/gui/frmExport.h"
+
+#include "core/AppContext.h"
+#include "core/gui/Gui.h"
+#include "exchange/gui/ExchangeLayout.h"
+#include "exchange/gui/ExportPupilSelection.h"
+#include "exchange/gui/GuardedCommand.h"
+#include "exchange/gui/PathLabel.h"
+#include "exchange/gui/frmSchuelerAuswahl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvan::exchange {
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("*.CSV|*.CSV;*.csv");
+
+}  // namespace
+
+frmExport::frmExport(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      ctx_(ctx), frame_(std::make_unique<TargetFrame>())
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export von Daten"));
+    setDesignFont(this, 8.25);
+
+    btnSuchen_ = toolButton(this, QStringLiteral("btnSuchen"), QStringLiteral("Suchen"));
+    btnSave_ = toolButton(this, QStringLiteral("btnSave"), QStringLiteral("Speichern"));
+    btnEnde_ = toolButton(this, QStringLiteral("btnEnde"), QStringLiteral("Kalender schliessen"));
+    applyToolButtons(this, QStringLiteral("Save;Ende;Suchen"));
+    btnSave_->setEnabled(false);
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setAccessibleName(QStringLiteral("Quelle"));
+    for (const auto& s : exportSources()) combo1_->addItem(s.caption);
+    combo1_->setCurrentIndex(0);
+
+    cmbFremdSystem_ = new QComboBox(this);
+    cmbFremdSystem_->setObjectName(QStringLiteral("cmbFremdSystem"));
+    cmbFremdSystem_->setAccessibleName(QStringLiteral("Fremdsystem"));
+    const bool systems = fillForeignSystems(cmbFremdSystem_, ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
+
+    lblFile_ = new PathLabel(this);
+    lblFile_->setObjectName(QStringLiteral("lblFile"));
+    lblFile_->setAccessibleName(QStringLiteral("Datei"));
+
+    *frame_ = makeTargetFrame(this);
+
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(2);
+    tools->addWidget(btnSuchen_);
+    tools->addWidget(btnSave_);
+    tools->addStretch();
+    tools->addWidget(btnEnde_);
+
+    auto* choices = new QGridLayout;
+    choices->setHorizontalSpacing(8);
+    auto* sourceLabel = new QLabel(QStringLiteral("Quelle"), this);
+    sourceLabel->setBuddy(combo1_);
+    systemLabel_ = new QLabel(QStringLiteral("Fremdsystem"), this);
+    systemLabel_->setBuddy(cmbFremdSystem_);
+    auto* fileLabel = new QLabel(QStringLiteral("Datei"), this);
+    choices->addWidget(sourceLabel, 0, 0);
+    choices->addWidget(combo1_, 0, 1);
+    choices->addWidget(systemLabel_, 0, 2);
+    choices->addWidget(cmbFremdSystem_, 0, 3);
+    choices->addWidget(fileLabel, 1, 0);
+    choices->addWidget(lblFile_, 1, 1, 1, 3);
+    choices->setColumnStretch(1, 1);
+    choices->setColumnStretch(3, 1);
+    systemLabel_->setVisible(systems);
+    cmbFremdSystem_->setVisible(systems);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(8, 6, 8, 8);
+    main->addLayout(tools);
+    main->addLayout(choices);
+    main->addWidget(frame_->frame, 1);
+    resize(tw(7800), tw(8400));
+
+    connect(combo1_, &QComboBox::activated, this, [this](int index) { chooseSource(index); });
+    connect(cmbFremdSystem_, &QComboBox::activated, this,
+            [this](int index) { guardedCommand(ctx_, [this, index] { systemChosen(index); }); });
+    connect(btnSuchen_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { chooseFile(); }); });
+    connect(btnSave_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { writeFile(); }); });
+    connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmExport::~frmExport() = default;
+
+QString frmExport::filePath() const { return lblFile_->path(); }
+
+void frmExport::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (sourceAsked_) return;
+    sourceAsked_ = true;
+    // The first source is chosen at load; for pupils that asks which ones, over this window.
+    QTimer::singleShot(0, this, [this] { chooseSource(combo1_->currentIndex()); });
+}
+
+void frmExport::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        ctx_.platform.showHelp(HelpCommand::Keyword, QString::fromUtf8(kHelpKeyword));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmExport::chooseSource(int index)
+{
+    if (index < 0 || index >= int(exportSources().size())) return;
+    if (combo1_->currentIndex() != index) combo1_->setCurrentIndex(index);
+    source_ = exportSources()[size_t(index)].source;
+    if (source_ == ExportSource::Pupils) {
+        guardedCommand(ctx_, [this] {
+            frmSchuelerAuswahl choose(ctx_, this);
+            if (choose.exec() == QDialog::Accepted) ctx_.service<ExportPupilSelection>().selection = choose.selection();
+        });
+    }
+    btnSuchen_->setEnabled(true);
+    btnSave_->setEnabled(false);
+}
+
+void frmExport::systemChosen(int index)
+{
+    if (index == systemIndex_) return;  // the rows keep what the teacher chose
+    systemIndex_ = index;
+    definition_ = ForeignSystem();
+    if (index > 0) {
+        const QString name = cmbFremdSystem_->itemText(index);
+        const auto loaded = ForeignSystem::load(ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)), name);
+        if (loaded)
+            definition_ = *loaded;
+        else
+            ctx_.platform.message(QStringLiteral("Die Beschreibung \"") + name +
+                                      QStringLiteral("\" kann nicht gelesen werden."),
+                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Export von Daten"));
+    }
+    // Rows already built take the presets of the new definition.
+    if (!columns_.empty()) {
+        CsvExport::applyPresets(columns_, definition_);
+        showPresets();
+    }
+}
+
+void frmExport::chooseFile()
+{
+    const QString proposed = ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)) + QLatin1Char('/') +
+                             exportSource(source_).caption + QStringLiteral(".CSV");
+    const QString path = ctx_.platform.askSaveFile(QStringLiteral("Export von Daten"), proposed, kFileFilter);
+    if (path.isEmpty()) return;
+    columns_ = CsvExport(ctx_).columns(source_, definition_);
+    lblFile_->setPath(path);
+    buildRows();
+    btnSave_->setEnabled(true);
+}
+
+void frmExport::buildRows()
+{
+    rows_.clear();
+    beginRows(*frame_);
+    QGridLayout* grid = frame_->grid;
+    QWidget* host = frame_->rows;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        const ExportColumn& c = columns_[k];
+        RowControls r;
+        r.position = c.position;
+        r.check = new QCheckBox(c.caption, host);
+        r.check->setObjectName(QStringLiteral("Check1_%1").arg(c.position));
+        if (c.caption != c.field) r.check->setToolTip(QStringLiteral("Feld ") + c.field);
+        r.header = new QLineEdit(host);
+        r.header->setObjectName(QStringLiteral("Text1_%1").arg(c.position));
+        r.header->setAccessibleName(c.caption + QStringLiteral(" (Spaltenüberschrift)"));
+        discardApostropheKey(r.header);
+        QSizePolicy keep = r.header->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        r.header->setSizePolicy(keep);
+        grid->addWidget(r.check, int(k), 0);
+        grid->addWidget(r.header, int(k), 1);
+        QLineEdit* header = r.header;
+        connect(r.check, &QCheckBox::toggled, header, &QWidget::setVisible);
+        rows_.push_back(r);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(int(rows_.size()), 1);
+    showPresets();
+    endRows(*frame_);
+}
+
+void frmExport::showPresets()
+{
+    for (size_t k = 0; k < rows_.size() && k < columns_.size(); ++k) {
+        rows_[k].check->setChecked(columns_[k].checked);
+        rows_[k].header->setText(columns_[k].header);
+        rows_[k].header->setVisible(columns_[k].checked);
+    }
+}
+
+std::vector<ExportColumn> frmExport::columns() const
+{
+    std::vector<ExportColumn> out = columns_;
+    for (size_t k = 0; k < rows_.size() && k < out.size(); ++k) {
+        out[k].checked = rows_[k].check->isChecked();
+        out[k].header = rows_[k].header->text();
+    }
+    return out;
+}
+
+QCheckBox* frmExport::rowCheck(int position) const
+{
+    for (const auto& r : rows_)
+        if (r.position == position) return r.check;
+    return nullptr;
+}
+
+QLineEdit* frmExport::rowHeader(int position) const
+{
+    for (const auto& r : rows_)
+        if (r.position == position) return r.header;
+    return nullptr;
+}
+
+void frmExport::writeFile()
+{
+    const QString path = filePath();
+    if (path.isEmpty() || columns_.empty()) return;
+    // Another source disables saving until a file is chosen again: the rows are this source's.
+    const ExportResult result =
+        CsvExport(ctx_).run(source_, ctx_.service<ExportPupilSelection>().selection, columns(), path);
+    const ExchangeMessage m = result.message();
+    ctx_.platform.message(m.text, MsgButtons::Ok, m.icon, m.title);
+}
+
+}  // namespace quorvan::exchange

@@ -1,0 +1,288 @@
+#include "exchange/gui/frmImport.h"
+
+#include "core/AppContext.h"
+#include "core/gui/Gui.h"
+#include "exchange/CsvImport.h"
+#include "exchange/gui/ExchangeLayout.h"
+#include "exchange/gui/GuardedCommand.h"
+#include "exchange/gui/PathLabel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvan::exchange {
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("*.CSV|*.CSV;*.csv");
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+frmImport::frmImport(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      ctx_(ctx), frame_(std::make_unique<TargetFrame>())
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import von Daten"));
+    setDesignFont(this, 8.25);
+
+    btnSuchen_ = toolButton(this, QStringLiteral("btnSuchen"), QStringLiteral("Suchen"));
+    btnSave_ = toolButton(this, QStringLiteral("btnSave"), QStringLiteral("Speichern"));
+    btnEnde_ = toolButton(this, QStringLiteral("btnEnde"), QStringLiteral("Fenster Schliessen"));
+    applyToolButtons(this, QStringLiteral("Save;Ende;Suchen"));
+    btnSave_->setEnabled(false);
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setAccessibleName(QStringLiteral("Ziel"));
+    for (const auto& t : importTargets()) combo1_->addItem(t.caption);
+    combo1_->setCurrentIndex(0);
+
+    cmbFremdSystem_ = new QComboBox(this);
+    cmbFremdSystem_->setObjectName(QStringLiteral("cmbFremdSystem"));
+    cmbFremdSystem_->setAccessibleName(QStringLiteral("Fremdsystem"));
+    const bool systems = fillForeignSystems(cmbFremdSystem_, ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
+
+    lblFile_ = new PathLabel(this);
+    lblFile_->setObjectName(QStringLiteral("lblFile"));
+    lblFile_->setAccessibleName(QStringLiteral("Datei"));
+
+    *frame_ = makeTargetFrame(this);
+
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(2);
+    tools->addWidget(btnSuchen_);
+    tools->addWidget(btnSave_);
+    tools->addStretch();
+    tools->addWidget(btnEnde_);
+
+    auto* choices = new QGridLayout;
+    choices->setHorizontalSpacing(8);
+    auto* targetLabel = new QLabel(QStringLiteral("Ziel"), this);
+    targetLabel->setBuddy(combo1_);
+    systemLabel_ = new QLabel(QStringLiteral("Fremdsystem"), this);
+    systemLabel_->setBuddy(cmbFremdSystem_);
+    auto* fileLabel = new QLabel(QStringLiteral("Datei"), this);
+    choices->addWidget(targetLabel, 0, 0);
+    choices->addWidget(combo1_, 0, 1);
+    choices->addWidget(systemLabel_, 0, 2);
+    choices->addWidget(cmbFremdSystem_, 0, 3);
+    choices->addWidget(fileLabel, 1, 0);
+    choices->addWidget(lblFile_, 1, 1, 1, 3);
+    choices->setColumnStretch(1, 1);
+    choices->setColumnStretch(3, 1);
+    systemLabel_->setVisible(systems);
+    cmbFremdSystem_->setVisible(systems);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(8, 6, 8, 8);
+    main->addLayout(tools);
+    main->addLayout(choices);
+    main->addWidget(frame_->frame, 1);
+    resize(tw(9600), tw(8400));
+
+    connect(combo1_, &QComboBox::activated, this, [this] { guardedCommand(ctx_, [this] { targetChosen(); }); });
+    connect(cmbFremdSystem_, &QComboBox::activated, this,
+            [this](int index) { guardedCommand(ctx_, [this, index] { systemChosen(index); }); });
+    connect(btnSuchen_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { chooseFile(); }); });
+    connect(btnSave_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { runImport(); }); });
+    connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmImport::~frmImport() = default;
+
+QString frmImport::filePath() const { return lblFile_->path(); }
+
+ImportTarget frmImport::target() const { return importTargets().at(size_t(std::max(0, combo1_->currentIndex()))).target; }
+
+void frmImport::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        ctx_.platform.showHelp(HelpCommand::Keyword, QString::fromUtf8(kHelpKeyword));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmImport::targetChosen()
+{
+    btnSuchen_->setVisible(true);
+    btnSuchen_->setEnabled(true);
+    // Rows of another table would write its fields into this one: they follow the target.
+    if (file_ && mapping_.target() != target()) buildRows();
+}
+
+void frmImport::systemChosen(int index)
+{
+    if (index == systemIndex_) return;  // the rows keep what the teacher chose
+    systemIndex_ = index;
+    definition_ = ForeignSystem();
+    if (index > 0) {
+        const QString name = cmbFremdSystem_->itemText(index);
+        const auto loaded = ForeignSystem::load(ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)), name);
+        if (loaded)
+            definition_ = *loaded;
+        else
+            ctx_.platform.message(QStringLiteral("Die Beschreibung \"") + name +
+                                      QStringLiteral("\" kann nicht gelesen werden."),
+                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Import von Daten"));
+    }
+    if (file_) buildRows();
+}
+
+void frmImport::chooseFile()
+{
+    const QString path = ctx_.platform.askOpenFile(QStringLiteral("Import von Daten"),
+                                                   ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)), kFileFilter);
+    if (path.isEmpty()) return;
+    QString error;
+    auto file = ImportFile::read(path, &error);
+    if (!file) {
+        ctx_.platform.message(QStringLiteral("Die Datei '") + path + QStringLiteral("' kann nicht gelesen werden (") +
+                                  error + QStringLiteral(")."),
+                              MsgButtons::Ok, MsgIcon::Critical, QString::fromUtf8(CsvImport::kTitle));
+        return;
+    }
+    file_ = std::move(file);
+    lblFile_->setPath(path);
+    buildRows();
+}
+
+void frmImport::buildRows()
+{
+    // Until the rows stand, nothing is to be imported.
+    btnSave_->setEnabled(false);
+    mapping_ = ImportMapping::build(ctx_.db, target(), file_->headerNames(), definition_);
+    rows_.clear();
+    beginRows(*frame_);
+
+    QGridLayout* grid = frame_->grid;
+    QWidget* host = frame_->rows;
+    grid->addWidget(heading(QStringLiteral("Feld"), host), 0, 0);
+    grid->addWidget(heading(QStringLiteral("Quelle"), host), 0, 2);
+    grid->addWidget(heading(QStringLiteral("Wert"), host), 0, 3);
+    auto* line = new QFrame(host);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    const QStringList choices = mapping_.sourceChoices();
+    for (size_t k = 0; k < mapping_.rows().size(); ++k) {
+        const MappingRow& row = mapping_.rows()[k];
+        const int gridRow = int(k) + 1;
+        RowControls c;
+        c.position = row.position;
+        c.label = new QLabel(row.label, host);
+        c.label->setObjectName(QStringLiteral("Label1_%1").arg(row.position));
+        if (row.label != row.field) c.label->setToolTip(QStringLiteral("Feld ") + row.field);
+        c.source = new QComboBox(host);
+        c.source->setObjectName(QStringLiteral("cmb1_%1").arg(row.position));
+        c.source->setAccessibleName(row.label);
+        c.source->addItems(choices);
+        c.source->setCurrentIndex(row.source);
+        c.source->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c.source->setMinimumContentsLength(12);
+        c.constant = new QLineEdit(row.constant, host);
+        c.constant->setObjectName(QStringLiteral("Text1_%1").arg(row.position));
+        c.constant->setAccessibleName(row.label + QStringLiteral(" (Freie Eingabe)"));
+        if ((row.type == FieldType::Text) && row.width > 0) c.constant->setMaxLength(row.width);
+        QSizePolicy keep = c.constant->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        c.constant->setSizePolicy(keep);
+        c.constant->setVisible(row.freeInput());
+        c.label->setBuddy(c.source);
+        grid->addWidget(c.label, gridRow, 0);
+        grid->addWidget(c.source, gridRow, 2);
+        grid->addWidget(c.constant, gridRow, 3);
+        connect(c.source, &QComboBox::currentIndexChanged, this, [this, k](int index) { sourceChosen(k, index); });
+        connect(c.constant, &QLineEdit::textChanged, this,
+                [this, k](const QString& text) { mapping_.rows()[k].constant = text; });
+        rows_.push_back(c);
+    }
+    grid->addWidget(line, 0, 1, std::max(1, int(rows_.size()) + 1), 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(int(rows_.size()) + 1, 1);
+    endRows(*frame_);
+    btnSave_->setEnabled(true);
+}
+
+void frmImport::sourceChosen(size_t row, int index)
+{
+    if (row >= rows_.size() || index < 0) return;
+    mapping_.rows()[row].source = index;
+    rows_[row].constant->setVisible(index == 0);
+}
+
+QLabel* frmImport::rowLabel(int position) const
+{
+    for (const auto& r : rows_)
+        if (r.position == position) return r.label;
+    return nullptr;
+}
+
+QComboBox* frmImport::rowSource(int position) const
+{
+    for (const auto& r : rows_)
+        if (r.position == position) return r.source;
+    return nullptr;
+}
+
+QLineEdit* frmImport::rowConstant(int position) const
+{
+    for (const auto& r : rows_)
+        if (r.position == position) return r.constant;
+    return nullptr;
+}
+
+void frmImport::runImport()
+{
+    if (!file_) return;
+    const int total = int(file_->records().size());
+    std::unique_ptr<QProgressDialog> progress;
+    ImportProgress onProgress;
+    if (total >= kProgressFrom) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Die Daten werden importiert …"),
+                                                     QStringLiteral("Abbrechen"), 0, total, this);
+        progress->setObjectName(QStringLiteral("ImportProgress"));
+        progress->setWindowTitle(QString::fromUtf8(CsvImport::kTitle));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+        const int step = std::max(1, total / 100);
+        QProgressDialog* p = progress.get();
+        onProgress = [p, step](int done, int all) {
+            if (done % step == 0 || done == all) p->setValue(done);
+            return !p->wasCanceled();
+        };
+    }
+    const ImportResult result = CsvImport(ctx_).run(*file_, mapping_, onProgress);
+    progress.reset();
+    if (result.imported()) imported_ = true;
+    const ExchangeMessage m = result.message();
+    ctx_.platform.message(m.text, MsgButtons::Ok, m.icon, m.title);
+}
+
+}  // namespace quorvan::exchange

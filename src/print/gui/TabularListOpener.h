@@ -1,0 +1,24 @@
+#pragma once
+
+// Opening the tabular list of the main window's list in a new preview window.
+
+#include "print/ListSnapshot.h"
+
+class QTreeWidget;
+
+namespace quorvan {
+class AppContext;
+class frmDruck;
+}
+
+namespace quorvan::print {
+
+// The list as the view shows it now: its columns in display order with their
+// widths (pixels of 15 twips), header texts and alignments, its rows in their
+// current order, and its font.
+ListSnapshot listSnapshotOf(const QTreeWidget& view);
+
+// The list in a new preview window. Returns the window (owned by Qt, deleted on close).
+frmDruck* openTabularList(AppContext& ctx, ListSnapshot list);
+
+}  // namespace quorvan::print
