@@ -9,6 +9,7 @@
 #include "MasterDataPane.h"
 #include "Openers.h"
 #include "Security.h"
+#include "StickEncryption.h"
 #include "StickSetup.h"
 #include "core/SupportContact.h"
 #include "core/gui/frmInfo.h"
@@ -233,8 +234,21 @@ bool frmStart::load()
         ctx_.endWithStickMessage();
         return false;
     }
+    addEncryptionEntry();
     loaded_ = true;
     return true;
+}
+
+void frmStart::addEncryptionEntry()
+{
+    if (!StickEncryption::offered(ctx_)) return;
+    auto* a = mnuEinstellungen_->addAction(QStringLiteral("Daten verschlüsseln…"));
+    a->setObjectName(QStringLiteral("mnuVerschluesseln"));
+    connect(a, &QAction::triggered, this, [this, a] {
+        if (!encryptStickData(ctx_, this)) return;
+        a->setVisible(false);
+        pane_->rebuildTree();
+    });
 }
 
 void frmStart::onUndo()
