@@ -39,6 +39,10 @@ bench: deps
 	rm -rf $(BENCH_DIR)/bigschool && $(BENCH_DIR)/tools/bigschool/quorvan-bigschool $(BENCH_DIR)/bigschool
 	cd $(BENCH_DIR) && QT_QPA_PLATFORM=offscreen QUORVAN_BIGSCHOOL=$(CURDIR)/$(BENCH_DIR)/bigschool \
 	    ./bench/quorvan_bench --benchmark_counters_tabular=true
+	# The big school's cases once more on its encrypted copy.
+	cd $(BENCH_DIR) && QT_QPA_PLATFORM=offscreen QUORVAN_BIGSCHOOL=$(CURDIR)/$(BENCH_DIR)/bigschool QUORVAN_BENCH_ENCRYPTED=1 \
+	    ./bench/quorvan_bench --benchmark_counters_tabular=true \
+	    --benchmark_filter='ReadNameList|AbsenceSave|HolidayYear|ClassRegister|TreeRebuild|PupilListFill|PanelLoad|StartToMainWindow'
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

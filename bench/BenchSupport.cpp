@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 
 #include "BigSchool.h"
+#include "security/StickEncryption.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,10 +25,39 @@ const QString& bigSchoolFolder()
     return folder;
 }
 
+bool benchEncrypted() { return !qEnvironmentVariable("QUORVAN_BENCH_ENCRYPTED").isEmpty(); }
+
+namespace {
+
+QByteArray& encryptedKey()
+{
+    static QByteArray key;
+    return key;
+}
+
+}  // namespace
+
+const QString& encryptedBigSchoolFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        QFile::copy(bigSchoolFolder() + QStringLiteral("/IAS.XLS"), dir.filePath(QStringLiteral("IAS.XLS")));
+        AppContext ctx(dir.path(), QStringLiteral("quorvan"), silentPlatform());
+        ctx.openDatabase();
+        StickEncryption::convert(ctx, kBigSchoolPassword, {}, [](const RecoveryCodeSheet&) {});
+        encryptedKey() = ctx.scrambler.dataKey();
+        return dir.path();
+    }();
+    return folder;
+}
+
+const QString& benchFolder() { return benchEncrypted() ? encryptedBigSchoolFolder() : bigSchoolFolder(); }
+
 std::unique_ptr<AppContext> openBigSchool()
 {
-    auto ctx = std::make_unique<AppContext>(bigSchoolFolder(), QStringLiteral("quorvan"), silentPlatform());
+    auto ctx = std::make_unique<AppContext>(benchFolder(), QStringLiteral("quorvan"), silentPlatform());
     ctx->openDatabase();
+    if (benchEncrypted()) ctx->scrambler.setDataKey(encryptedKey());
     ctx->scrambler.loadKey();
     return ctx;
 }

@@ -14,9 +14,17 @@
 
 namespace quorvan::bench {
 
-// Folder with the big-school IAS.XLS (made on first call).
+// Folder with the big-school IAS.XLS (made on first call), scrambled as an
+// earlier version kept it.
 const QString& bigSchoolFolder();
-// A fresh context over a copy-free open of the big-school database, key loaded.
+// With QUORVAN_BENCH_ENCRYPTED set the cases run on an encrypted copy of the big
+// school (converted on first call, as "Daten verschlüsseln…" converts it).
+bool benchEncrypted();
+const QString& encryptedBigSchoolFolder();
+// The folder the cases run on: one of the two above.
+const QString& benchFolder();
+// A fresh context over a copy-free open of the cases' database, key loaded (the
+// data key of the encrypted copy, as after the login).
 std::unique_ptr<AppContext> openBigSchool();
 
 // Median wall time in milliseconds of running fn `runs` times.

@@ -147,7 +147,7 @@ BENCHMARK(BM_PanelLoad)->Unit(benchmark::kMillisecond);
 static void BM_StartToMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        AppContext ctx(bigSchoolFolder(), QStringLiteral("quorvan"), silentPlatform());
+        AppContext ctx(benchFolder(), QStringLiteral("quorvan"), silentPlatform());
         frmStart w(ctx);
         auto* timer = new QTimer;
         timer->setInterval(1);

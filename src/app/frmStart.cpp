@@ -7,9 +7,9 @@
 #include "security/DataBackup.h"
 #include "core/gui/Gui.h"
 #include "masterdata/gui/MasterDataPane.h"
-#include "calendar/DayMarks.h"
 #include "core/gui/Openers.h"
 #include "security/gui/Security.h"
+#include "security/StickEncryption.h"
 #include "core/StickSetup.h"
 #include "core/SupportContact.h"
 #include "core/gui/frmInfo.h"
@@ -245,8 +245,21 @@ bool frmStart::load()
         ctx_.endWithStickMessage();
         return false;
     }
+    addEncryptionEntry();
     loaded_ = true;
     return true;
+}
+
+void frmStart::addEncryptionEntry()
+{
+    if (!StickEncryption::offered(ctx_)) return;
+    auto* a = mnuEinstellungen_->addAction(QStringLiteral("Daten verschlüsseln…"));
+    a->setObjectName(QStringLiteral("mnuVerschluesseln"));
+    connect(a, &QAction::triggered, this, [this, a] {
+        if (!encryptStickData(ctx_, this)) return;
+        a->setVisible(false);
+        pane_->rebuildTree();
+    });
 }
 
 void frmStart::onUndo()

@@ -50,6 +50,8 @@ private:
     void saveWindowGeometry();
     void openSupportMail();
     void refreshOpenerActions();
+    // "Daten verschlüsseln…" in the settings menu, on a stick not yet encrypted.
+    void addEncryptionEntry();
 
     AppContext& ctx_;
     masterdata::MasterDataPane* pane_ = nullptr;

@@ -84,6 +84,19 @@ bool parseStoredDate(const QString& text, QDate* date, QTime* time);
 
 class Database;
 
+// Encrypts and decrypts the stored texts of some text fields as recordsets read
+// and write them: the protected free texts of an encrypted stick (Scrambler).
+// A recordset gives the program the plain text and stores the encrypted one.
+class TextCipher {
+public:
+    virtual ~TextCipher() = default;
+    virtual bool sealsField(const FieldInfo& f) const = 0;
+    // The plain text of a stored value (a value that is not encrypted as it is).
+    virtual QString openText(const QString& stored) = 0;
+    // The stored form of a text for the field (a stored form given comes back as it is).
+    virtual QString sealText(const FieldInfo& f, const QString& text) = 0;
+};
+
 // A prepared statement, reset and handed back to the connection's cache when it
 // goes out of scope.
 class Statement {
@@ -178,6 +191,10 @@ public:
 
     [[noreturn]] void throwError(const QString& context) const;
 
+    // The cipher of the recordsets over this connection (not owned; none by default).
+    void setTextCipher(TextCipher* cipher) { textCipher_ = cipher; }
+    TextCipher* textCipher() const { return textCipher_; }
+
     static constexpr const char* kMetaTable = "MSysFelder";
     // How long a statement waits for a lock another connection holds on the file.
     static constexpr int kBusyTimeoutMs = 3000;
@@ -194,6 +211,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     int txDepth_ = 0;
+    TextCipher* textCipher_ = nullptr;
 
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;

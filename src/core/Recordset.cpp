@@ -1,5 +1,7 @@
 #include "core/Recordset.h"
 
+#include "core/FieldCipher.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -113,6 +115,10 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
         }
         fields_.push_back(f);
     }
+    TextCipher* cipher = db.textCipher();
+    if (cipher)
+        for (int i = 0; i < int(fields_.size()); ++i)
+            if (cipher->sealsField(fields_[size_t(i)])) sealedFields_.push_back(i);
     for (int i = int(fields_.size()) - 1; i >= 0; --i) {  // the first of equal names wins
         exactIndex_.insert(fields_[size_t(i)].name, i);
         foldedIndex_.insert(fields_[size_t(i)].name.toLower(), i);
@@ -121,6 +127,16 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
         std::vector<QVariant> row;
         row.reserve(fields_.size());
         for (int i = first; i < n; ++i) row.push_back(readColumn(st, i, fields_[size_t(i - first)]));
+        if (!sealedFields_.empty()) {
+            // The program gets the plain text; the stored one is kept for writing it back unchanged.
+            std::vector<QVariant> stored;
+            for (int f : sealedFields_) {
+                QVariant& v = row[size_t(f)];
+                stored.push_back(v);
+                if (!v.isNull()) v = cipher->openText(v.toString());
+            }
+            sealedStored_.push_back(std::move(stored));
+        }
         rows_.push_back(std::move(row));
         if (withRowid) rowids_.push_back(st.columnInt(0));
     }
@@ -187,6 +203,25 @@ QVariant Recordset::value(int i) const
 
 QVariant Recordset::value(const QString& name) const { return value(requiredFieldIndex(name)); }
 
+int Recordset::sealedSlot(int field) const
+{
+    for (size_t k = 0; k < sealedFields_.size(); ++k)
+        if (sealedFields_[k] == field) return int(k);
+    return -1;
+}
+
+QVariant Recordset::storedValue(int i) const
+{
+    const int k = sealedSlot(i);
+    if (k < 0) return value(i);
+    if (mode_ == Mode::None || (mode_ == Mode::Edit && !dirty_[size_t(i)])) {
+        requireRow();
+        return sealedStored_[size_t(pos_)][size_t(k)];
+    }
+    const QVariant& v = buffer_[size_t(i)];
+    return v.isNull() ? v : QVariant(db_->textCipher()->sealText(fields_[size_t(i)], v.toString()));
+}
+
 void Recordset::addNew()
 {
     requireUpdatable();
@@ -233,10 +268,24 @@ void Recordset::update()
         throw DbError(SQLITE_MISUSE, QStringLiteral("Aktualisieren oder CancelUpdate ohne AddNew oder Edit."));
     QStringList cols;
     QVariantList vals;
+    std::vector<QVariant> stored;  // of the encrypted fields, as written
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!dirty_[i]) continue;
+        const int k = sealedSlot(int(i));
+        if (!dirty_[i]) {
+            if (k >= 0) stored.push_back(mode_ == Mode::Edit ? sealedStored_[size_t(pos_)][size_t(k)] : QVariant());
+            continue;
+        }
         cols << quoteIdent(fields_[i].origin);
-        vals << toStorage(fields_[i], buffer_[i]);
+        QVariant v = toStorage(fields_[i], buffer_[i]);
+        if (k >= 0 && !v.isNull()) {
+            // A text left as it was read keeps its stored form (an unreadable one too).
+            if (mode_ == Mode::Edit && v == rows_[size_t(pos_)][i])
+                v = sealedStored_[size_t(pos_)][size_t(k)];
+            else
+                v = db_->textCipher()->sealText(fields_[i], v.toString());
+        }
+        if (k >= 0) stored.push_back(v);
+        vals << v;
     }
     if (mode_ == Mode::Add) {
         QStringList marks;
@@ -249,6 +298,7 @@ void Recordset::update()
         db_->executeRaw(sql, vals);
         rowids_.push_back(sqlite3_last_insert_rowid(db_->handle()));
         rows_.push_back(buffer_);
+        if (!sealedFields_.empty()) sealedStored_.push_back(std::move(stored));
         pos_ = int(rows_.size()) - 1;
     } else {
         if (!cols.isEmpty()) {
@@ -260,6 +310,7 @@ void Recordset::update()
                             vals);
         }
         rows_[size_t(pos_)] = buffer_;
+        if (!sealedFields_.empty()) sealedStored_[size_t(pos_)] = std::move(stored);
     }
     cancelUpdate();
 }
@@ -272,6 +323,7 @@ void Recordset::deleteCurrent()
                     {rowids_[size_t(pos_)]});
     rows_.erase(rows_.begin() + pos_);
     rowids_.erase(rowids_.begin() + pos_);
+    if (!sealedFields_.empty()) sealedStored_.erase(sealedStored_.begin() + pos_);
     // Like the engine: the position stays on the deleted place; moveNext goes on.
     --pos_;
 }
@@ -347,7 +399,8 @@ QVariant Recordset::toStorage(const FieldInfo& f, const QVariant& v)
         if (s.isEmpty() && !f.allowZeroLength)
             throw DbError(SQLITE_CONSTRAINT,
                           QStringLiteral("Das Feld '") + f.name + QStringLiteral("' darf keine leere Zeichenfolge sein."));
-        if (f.width > 0 && s.size() > f.width)
+        // An encrypted text is longer than its field; the field's width bounds its plaintext.
+        if (f.width > 0 && s.size() > f.width && !FieldCipher::fitsWidth(s, f.width))
             throw DbError(SQLITE_TOOBIG, QStringLiteral("Das Feld ist zu klein für die Datenmenge: ") + f.name);
         return QVariant(s);
     }

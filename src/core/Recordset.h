@@ -41,6 +41,9 @@ public:
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QVariant value(int i) const;
     QVariant value(const QString& name) const;  // throws DbError for an unknown name
+    // The value as the file keeps it: for a field the connection's TextCipher
+    // encrypts, the encrypted text; for any other field value(i).
+    QVariant storedValue(int i) const;
     // Null as the empty text / 0
     QString text(const QString& name) const { return value(name).toString(); }
     qint64 number(const QString& name) const { return value(name).toLongLong(); }
@@ -77,6 +80,10 @@ private:
     enum class Mode { None, Add, Edit } mode_ = Mode::None;
     std::vector<QVariant> buffer_;
     std::vector<bool> dirty_;
+    // Fields the cipher encrypts, and their stored texts per row (same order).
+    std::vector<int> sealedFields_;
+    std::vector<std::vector<QVariant>> sealedStored_;
+    int sealedSlot(int field) const;
 };
 
 }  // namespace quorvan

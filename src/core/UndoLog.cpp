@@ -97,7 +97,8 @@ QString UndoLog::rowImage(const Recordset& rs)
 {
     QString image;
     for (int i = 0; i < rs.fieldCount(); ++i) {
-        image += imageValue(rs.fieldInfo(i), rs.value(i));
+        // Stored forms: an encrypted text stays encrypted in the log.
+        image += imageValue(rs.fieldInfo(i), rs.storedValue(i));
         image += QLatin1Char('|');
     }
     return image;

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "core/DataAccess.h"
 #include "core/FailCounter.h"
+#include "core/FieldCipher.h"
+#include "security/KeyWrap.h"
 #include "core/PasswordHash.h"
 #include "security/RecoveryCodes.h"
 #include "core/Recordset.h"
@@ -43,6 +45,15 @@ QString OwnerIdentity::sheetLine() const
 }
 
 PasswordLock::PasswordLock(AppContext& ctx) : ctx_(ctx) {}
+
+bool PasswordLock::isOwnerPassword(Database& db, const QString& password)
+{
+    Recordset rs(db, rowZeroSql());
+    if (rs.empty()) return false;
+    const QString stored = rs.text(QStringLiteral("Passwort"));
+    if (KeyWrap::isPasswordWrap(stored)) return KeyWrap::unwrapWithPassword(stored, password).has_value();
+    return !isMarker(stored) && matchesStored(stored, password);
+}
 
 OwnerIdentity PasswordLock::readOwner(Database& db)
 {
@@ -126,6 +137,12 @@ QString PasswordLock::changeInstructionText()
                           "hilft Ihnen einer Ihrer Wiederherstellungscodes.");
 }
 
+QString PasswordLock::recoveryInstructionText()
+{
+    return QStringLiteral("Der Wiederherstellungscode wurde angenommen. Geben Sie jetzt Ihr neues Passwort 2 mal ein. "
+                          "Bitte gut merken. Danach erhalten Sie zehn neue Wiederherstellungscodes.");
+}
+
 QString PasswordLock::refusalText() const
 {
     const QString codesOnly =
@@ -151,18 +168,36 @@ PasswordLock::Check PasswordLock::checkPassword(const QString& password)
         Recordset rs(ctx_.db, rowZeroSql());
         if (!rs.empty()) {
             const QString stored = rs.text(QStringLiteral("Passwort"));
-            accepted = !isMarker(stored) && matchesStored(stored, password);
-            if (accepted && passwordHashNeedsRehash(stored)) {
-                // An older hash gives way to today's at the first correct entry.
-                Database::Transaction tx(ctx_.db);
-                rs.edit();
-                rs.setValue(QStringLiteral("Passwort"), makePasswordHash(password));
-                rs.update();
-                tx.commit();
+            if (KeyWrap::isPasswordWrap(stored)) {
+                // An encrypted stick: the password is right when it unwraps the data key.
+                if (const auto key = KeyWrap::unwrapWithPassword(stored, password)) {
+                    accepted = true;
+                    ctx_.scrambler.setDataKey(*key);
+                    if (KeyWrap::needsRewrap(stored)) {
+                        Database::Transaction tx(ctx_.db);
+                        rs.edit();
+                        rs.setValue(QStringLiteral("Passwort"), KeyWrap::wrapWithPassword(*key, password));
+                        rs.update();
+                        tx.commit();
+                    }
+                }
+            } else {
+                accepted = !isMarker(stored) && matchesStored(stored, password);
+                if (accepted && passwordHashNeedsRehash(stored)) {
+                    // An older hash gives way to today's at the first correct entry.
+                    Database::Transaction tx(ctx_.db);
+                    rs.edit();
+                    rs.setValue(QStringLiteral("Passwort"), makePasswordHash(password));
+                    rs.update();
+                    tx.commit();
+                }
             }
         }
     }
-    if (!accepted && checkRecoveryCode(password)) return Check::CodeReset;
+    if (!accepted) {
+        const Check code = checkRecoveryCode(password);
+        if (code != Check::Refused) return code;
+    }
     if (accepted)
         writeFailCounter(ctx_.db, 0);
     else
@@ -170,10 +205,20 @@ PasswordLock::Check PasswordLock::checkPassword(const QString& password)
     return accepted ? Check::Accepted : Check::Refused;
 }
 
-bool PasswordLock::checkRecoveryCode(const QString& text)
+PasswordLock::Check PasswordLock::checkRecoveryCode(const QString& text)
 {
-    const int usedId = RecoveryCodes::findRow(ctx_.db, text);
-    if (usedId <= 0) return false;
+    QString stored;
+    const int usedId = RecoveryCodes::findRow(ctx_.db, text, &stored);
+    if (usedId <= 0) return Check::Refused;
+    if (RecoveryCodes::wrapsKey(stored)) {
+        // An encrypted stick: the code opens the data; it is used up once the
+        // owner has set a new password.
+        const auto key = RecoveryCodes::unwrapKey(stored, text);
+        if (!key) return Check::Refused;
+        ctx_.scrambler.setDataKey(*key);
+        usedCodeRow_ = usedId;
+        return Check::CodeOpened;
+    }
     {
         // Each code works once: its row goes with the reset.
         Database::Transaction tx(ctx_.db);
@@ -182,6 +227,39 @@ bool PasswordLock::checkRecoveryCode(const QString& text)
         tx.commit();
     }
     announceResetAndEnd();
+    return Check::CodeReset;
+}
+
+bool PasswordLock::completeRecovery(const QString& newPassword, const ShowRecoveryCodes& show)
+{
+    if (usedCodeRow_ <= 0 || !ctx_.scrambler.hasDataKey()) return false;
+    const QByteArray key = ctx_.scrambler.dataKey();
+    try {
+        Database::Transaction tx(ctx_.db);
+        Recordset rs(ctx_.db, rowZeroSql());
+        if (rs.empty()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("ID"), 0);
+            rs.setValue(QStringLiteral("MW"), QStringLiteral("M"));
+        } else {
+            rs.edit();
+        }
+        rs.setValue(QStringLiteral("Passwort"), KeyWrap::wrapWithPassword(key, newPassword));
+        rs.update();
+        // The clear codes exist only here, between making and showing them.
+        const QStringList codes = RecoveryCodes::generate();
+        RecoveryCodes::store(ctx_.db, codes, key);
+        writeFailCounter(ctx_.db, 0);
+        show(RecoveryCodeSheet(codes, readOwner(ctx_.db).sheetLine(), ctx_.platform.currentDate()));
+        tx.commit();
+    } catch (const DbError& e) {
+        ctx_.platform.message(QStringLiteral("Das neue Passwort konnte nicht gespeichert werden:\r\n") +
+                                  QString::number(e.code()) + QStringLiteral("  ") + e.message(),
+                              MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Passwortfehler"));
+        return false;
+    }
+    usedCodeRow_ = 0;
+    owner_ = readOwner(ctx_.db);
     return true;
 }
 
@@ -233,8 +311,16 @@ bool PasswordLock::storeNewPassword(const QString& password)
             MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Passwortfehler"));
         return false;
     }
+    QString stored;
+    if (ctx_.scrambler.encrypted()) {
+        // The data key is wrapped anew under the new password; the texts stay as they are.
+        if (!ctx_.scrambler.hasDataKey()) throw DbError(23, Scrambler::lockedMessage());
+        stored = KeyWrap::wrapWithPassword(ctx_.scrambler.dataKey(), password);
+    } else {
+        stored = makePasswordHash(password);
+    }
     rs.edit();
-    rs.setValue(QStringLiteral("Passwort"), makePasswordHash(password));
+    rs.setValue(QStringLiteral("Passwort"), stored);
     rs.update();
     tx.commit();
     return true;
@@ -251,7 +337,9 @@ void PasswordLock::issueRecoveryCodes(const ShowRecoveryCodes& show)
 {
     Database::Transaction tx(ctx_.db);
     const QStringList codes = RecoveryCodes::generate();
-    RecoveryCodes::store(ctx_.db, codes);
+    // On an encrypted stick each code must open the data.
+    if (ctx_.scrambler.encrypted() && !ctx_.scrambler.hasDataKey()) throw DbError(23, Scrambler::lockedMessage());
+    RecoveryCodes::store(ctx_.db, codes, ctx_.scrambler.encrypted() ? ctx_.scrambler.dataKey() : QByteArray());
     show(RecoveryCodeSheet(codes, owner_.sheetLine(), ctx_.platform.currentDate()));
     tx.commit();
 }
@@ -275,8 +363,9 @@ PasswordLock::ServiceCode PasswordLock::handleServiceCode(const QString& text)
 {
     const QString code = buildServiceCode();
     if (code.isEmpty() || !sameText(text, code)) return ServiceCode::NotServiceCode;
-    if (!ownerless()) {
-        // On a stick with an owner the code would let anyone reset its lock.
+    if (!ownerless() || ctx_.scrambler.encrypted()) {
+        // On a stick with an owner the code would let anyone reset its lock; on
+        // an encrypted stick it would throw away the wrapped data key.
         countFailure();
         return ServiceCode::Refused;
     }
@@ -295,7 +384,10 @@ void saveOwner(AppContext& ctx, const OwnerIdentity& owner)
     } else {
         rs.edit();
     }
-    rs.setValue(QStringLiteral("Passwort"), makePasswordHash(ctx.handOver.pendingPassword));
+    // A stick being encrypted keeps the data key under the password instead of a hash.
+    rs.setValue(QStringLiteral("Passwort"), ctx.scrambler.hasDataKey()
+                                                ? KeyWrap::wrapWithPassword(ctx.scrambler.dataKey(), ctx.handOver.pendingPassword)
+                                                : makePasswordHash(ctx.handOver.pendingPassword));
     rs.setValue(QStringLiteral("BesitzerName"), owner.name.trimmed());
     rs.setValue(QStringLiteral("BesitzerVorname"), owner.vorname.trimmed());
     rs.setValue(QStringLiteral("Schule"), owner.schule.trimmed());
@@ -315,17 +407,32 @@ bool completeFirstPassword(AppContext& ctx, const QString& password, bool newSti
     ctx.handOver.passwordAccepted = false;
     bool done = false;
     try {
+        if (ctx.scrambler.encrypted()) {
+            // Only the data key's wraps open an encrypted stick; a new password
+            // without it would lock the owner out of the data.
+            ctx.platform.message(QStringLiteral("Die Daten dieses Sticks sind verschlüsselt. Öffnen Sie ihn mit Ihrem "
+                                                "Passwort oder einem Ihrer Wiederherstellungscodes."),
+                                 MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Passwortfehler"));
+            ctx.handOver.pendingPassword.clear();
+            return false;
+        }
         Database::Transaction tx(ctx.db);
+        // A new stick is encrypted from its first password on: its data key is
+        // made now, so that the owner's row keeps it wrapped under the password.
+        const QByteArray key = newStick ? FieldCipher::newKey() : QByteArray();
+        if (newStick) ctx.scrambler.setDataKey(key);
         showOwnerDialog();
         if (ctx.handOver.passwordAccepted) {
-            if (newStick) ctx.scrambler.establishDataKey();
+            if (newStick && !ctx.scrambler.encryptStoredTexts(key)) throw DbError(1, QStringLiteral("abgebrochen"));
             // The clear codes exist only here, between making and showing them.
             const QStringList codes = RecoveryCodes::generate();
-            RecoveryCodes::store(ctx.db, codes);
+            RecoveryCodes::store(ctx.db, codes, key);
             writeFailCounter(ctx.db, 0);
             showCodes(RecoveryCodeSheet(codes, PasswordLock::readOwner(ctx.db).sheetLine(), ctx.today()));
             tx.commit();
             done = true;
+        } else {
+            ctx.scrambler.clearKey();  // the new key was never used
         }
     } catch (const InvalidCharacter& e) {
         ctx.scrambler.clearKey();

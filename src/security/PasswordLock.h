@@ -40,7 +40,10 @@ using ShowRecoveryCodes = std::function<void(const RecoveryCodeSheet&)>;
 class PasswordLock {
 public:
     enum class Kind { Normal, NewStick, Reset };
-    enum class Check { Accepted, Refused, CodeReset };
+    // CodeReset: a recovery code of a scrambled stick reset the lock (the program
+    // ends). CodeOpened: a recovery code of an encrypted stick unwrapped the data
+    // key; the owner sets a new password now (completeRecovery).
+    enum class Check { Accepted, Refused, CodeReset, CodeOpened };
     enum class ServiceCode { NotServiceCode, StickPrepared, Refused };
 
     static constexpr int kLockedAt = 4;
@@ -64,22 +67,34 @@ public:
     // The instruction for the state determined at load.
     QString instructionText() const;
     static QString changeInstructionText();
+    // After a recovery code opened an encrypted stick.
+    static QString recoveryInstructionText();
     // After a refused entry (the failure counted): the entry was wrong, the
     // program ends, and how many attempts remain.
     QString refusalText() const;
 
     // Checks the password against row 0, then against the recovery codes, and
-    // keeps the fail counter. CodeReset: a recovery code was used, the lock is
-    // reset, the database closed and the end of the program requested.
+    // keeps the fail counter. On an encrypted stick the password's check is the
+    // unwrapping of the data key, which the scrambler then holds. CodeReset: a
+    // recovery code was used, the lock is reset, the database closed and the end
+    // of the program requested. CodeOpened: see Check.
     // Nothing fixed opens an owned stick: no built-in text, no marker, nothing
     // from the settings file, no master password of an earlier version.
     Check checkPassword(const QString& password);
-    // True when the text is one of the stick's recovery codes; its row is then
-    // gone and ResetAfterRecoveryCode has run.
-    bool checkRecoveryCode(const QString& text);
+    // Refused when the text is none of the stick's recovery codes. A code of a
+    // scrambled stick is gone afterwards and ResetAfterRecoveryCode has run
+    // (CodeReset); a code of an encrypted stick unwraps the data key (CodeOpened).
+    Check checkRecoveryCode(const QString& text);
+    // After CodeOpened: wraps the data key under the new password, replaces the
+    // codes (the used one with them) by ten new ones shown by show, and clears
+    // the fail counter, in one transaction. False (after the message) when it
+    // could not be stored; then nothing has changed and the code still works.
+    bool completeRecovery(const QString& newPassword, const ShowRecoveryCodes& show);
     // Puts the stick into the reset state, says so, closes the database and ends the program.
     void resetAfterRecoveryCode();
-    // Stores the new password in row 0; false (after the message) when row 0 is missing.
+    // Stores the new password in row 0; false (after the message) when row 0 is
+    // missing. On an encrypted stick the data key is wrapped anew; no text is
+    // encrypted again.
     bool storeNewPassword(const QString& password);
     // Counts one more failure.
     void countFailure();
@@ -100,6 +115,10 @@ public:
     // stick with an owner it counts as a wrong password.
     ServiceCode handleServiceCode(const QString& text);
 
+    // True when the text is the owner's password of row 0 (whatever the form it
+    // is kept in); no failure is counted.
+    static bool isOwnerPassword(Database& db, const QString& password);
+
     // Reads the owner's fields of row 0 (empty when the row is missing).
     static OwnerIdentity readOwner(Database& db);
 
@@ -108,6 +127,7 @@ private:
     void announceResetAndEnd();
 
     AppContext& ctx_;
+    int usedCodeRow_ = 0;  // the row of the code that opened an encrypted stick
     Kind kind_ = Kind::Normal;
     int failCount_ = 0;
     bool rowMissing_ = false;
@@ -115,12 +135,14 @@ private:
 };
 
 // Writes the owner's row 0 with the slow hash of the chosen password
-// (ctx.handOver.pendingPassword) and sets PasswordAccepted. Throws DbError.
+// (ctx.handOver.pendingPassword), or on a stick being encrypted with the data
+// key wrapped under it, and sets PasswordAccepted. Throws DbError.
 void saveOwner(AppContext& ctx, const OwnerIdentity& owner);
 
 // The whole first-password step of a new or reset stick, in one transaction:
 // the owner dialog (showOwnerDialog returns after it saved or was left), then,
-// on a new stick, a random data key, then the stick's ten recovery codes, shown
+// on a new stick, a random data key under which its texts are encrypted (the
+// password and each code wrap it), then the stick's ten recovery codes, shown
 // by showCodes. False when the dialog was left or the step failed (reported;
 // nothing is kept).
 bool completeFirstPassword(AppContext& ctx, const QString& password, bool newStick,

@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Database.h"
+#include "security/KeyWrap.h"
 #include "core/Recordset.h"
 #include "core/Scrambler.h"
 
@@ -15,6 +16,8 @@ namespace quorvan::security {
 namespace {
 
 const QString kPrefix = QStringLiteral("$qrc1$");
+const QString kKeyPrefix = QStringLiteral("$qrc2$");
+const QByteArray kWrapContext = QByteArrayLiteral("Quorvan-Wiederherstellungscode");
 constexpr size_t kSaltBytes = crypto_generichash_KEYBYTES;
 constexpr size_t kMacBytes = crypto_generichash_BYTES;
 
@@ -32,6 +35,36 @@ QByteArray mac(const QByteArray& salt, const QString& code)
                        reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()),
                        reinterpret_cast<const unsigned char*>(salt.constData()), size_t(salt.size()));
     return out;
+}
+
+// The key that wraps the data key under a code: keyed with the salt like the
+// hash, over another text, so the stored hash tells nothing of it.
+QByteArray codeKey(const QByteArray& salt, const QString& code)
+{
+    const QByteArray text = QByteArrayLiteral("Datenschluessel:") + RecoveryCodes::normalize(code).toUtf8();
+    QByteArray out(32, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
+                       reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()),
+                       reinterpret_cast<const unsigned char*>(salt.constData()), size_t(salt.size()));
+    return out;
+}
+
+struct StoredCode {
+    QByteArray salt;
+    QByteArray mac;
+    QString wrap;  // empty for a code without key
+};
+
+std::optional<StoredCode> parseCode(const QString& stored)
+{
+    const bool withKey = stored.startsWith(kKeyPrefix);
+    if (!withKey && !stored.startsWith(kPrefix)) return std::nullopt;
+    const QStringList parts = stored.mid(kPrefix.size()).split(QLatin1Char('$'));
+    if (parts.size() != (withKey ? 3 : 2)) return std::nullopt;
+    StoredCode c{QByteArray::fromBase64(parts[0].toLatin1()), QByteArray::fromBase64(parts[1].toLatin1()),
+                 withKey ? parts[2] : QString()};
+    if (c.salt.size() != int(kSaltBytes) || c.mac.size() != int(kMacBytes)) return std::nullopt;
+    return c;
 }
 
 }  // namespace
@@ -69,22 +102,46 @@ QString RecoveryCodes::hash(const QString& code)
            QString::fromLatin1(mac(salt, code).toBase64());
 }
 
-bool RecoveryCodes::isHash(const QString& stored) { return stored.startsWith(kPrefix); }
+QString RecoveryCodes::hash(const QString& code, const QByteArray& dataKey)
+{
+    if (dataKey.isEmpty()) return hash(code);
+    ensureSodium();
+    QByteArray salt(int(kSaltBytes), '\0');
+    randombytes_buf(salt.data(), kSaltBytes);
+    QByteArray kek = codeKey(salt, code);
+    const QString stored = kKeyPrefix + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+                           QString::fromLatin1(mac(salt, code).toBase64()) + QLatin1Char('$') +
+                           KeyWrap::seal(kek, dataKey, kWrapContext);
+    sodium_memzero(kek.data(), size_t(kek.size()));
+    return stored;
+}
+
+bool RecoveryCodes::isHash(const QString& stored) { return stored.startsWith(kPrefix) || stored.startsWith(kKeyPrefix); }
+
+bool RecoveryCodes::wrapsKey(const QString& stored) { return stored.startsWith(kKeyPrefix); }
 
 bool RecoveryCodes::matches(const QString& stored, const QString& typed)
 {
-    if (!isHash(stored) || normalize(typed).isEmpty()) return false;
-    const QStringList parts = stored.mid(kPrefix.size()).split(QLatin1Char('$'));
-    if (parts.size() != 2) return false;
-    const QByteArray salt = QByteArray::fromBase64(parts[0].toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(parts[1].toLatin1());
-    if (salt.size() != int(kSaltBytes) || expected.size() != int(kMacBytes)) return false;
+    if (normalize(typed).isEmpty()) return false;
+    const auto c = parseCode(stored);
+    if (!c) return false;
     ensureSodium();
-    const QByteArray got = mac(salt, typed);
-    return sodium_memcmp(got.constData(), expected.constData(), kMacBytes) == 0;
+    const QByteArray got = mac(c->salt, typed);
+    return sodium_memcmp(got.constData(), c->mac.constData(), kMacBytes) == 0;
 }
 
-void RecoveryCodes::store(Database& db, const QStringList& codes)
+std::optional<QByteArray> RecoveryCodes::unwrapKey(const QString& stored, const QString& typed)
+{
+    if (!matches(stored, typed)) return std::nullopt;
+    const auto c = parseCode(stored);
+    if (!c || c->wrap.isEmpty()) return std::nullopt;
+    QByteArray kek = codeKey(c->salt, typed);
+    auto key = KeyWrap::open(kek, c->wrap, kWrapContext);
+    sodium_memzero(kek.data(), size_t(kek.size()));
+    return key;
+}
+
+void RecoveryCodes::store(Database& db, const QStringList& codes, const QByteArray& dataKey)
 {
     const QString placeholder = QLatin1String(Scrambler::kBuiltInKeyText);
     Database::Transaction tx(db);
@@ -93,17 +150,21 @@ void RecoveryCodes::store(Database& db, const QStringList& codes)
     for (const QString& code : codes)
         db.executeRaw(QStringLiteral("INSERT INTO t_Passwort (ID, Passwort, MW, BesitzerName, BesitzerVorname, Schule, "
                                      "Strasse, PLZ, Ort) VALUES (?,?,?,?,?,?,?,?,?)"),
-                      {id++, hash(code), QStringLiteral("M"), placeholder, placeholder, placeholder, placeholder,
+                      {id++, hash(code, dataKey), QStringLiteral("M"), placeholder, placeholder, placeholder, placeholder,
                        placeholder, placeholder});
     tx.commit();
 }
 
-int RecoveryCodes::findRow(Database& db, const QString& typed)
+int RecoveryCodes::findRow(Database& db, const QString& typed, QString* stored)
 {
     if (normalize(typed).isEmpty()) return 0;
     Recordset rs(db, selectWhereSql(Tables::Passwort) + QStringLiteral("ID > 0"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        if (matches(rs.text(QStringLiteral("Passwort")), typed)) return int(rs.number(QStringLiteral("ID")));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString text = rs.text(QStringLiteral("Passwort"));
+        if (!matches(text, typed)) continue;
+        if (stored) *stored = text;
+        return int(rs.number(QStringLiteral("ID")));
+    }
     return 0;
 }
 

@@ -38,11 +38,11 @@ void typePassword(const QString& text)
     });
 }
 
-// A stick with an owner, closed again: the program opens it itself at start.
+// A stick with an owner (encrypted, as new sticks are), closed again: the program opens it itself at start.
 std::unique_ptr<TestStick> ownedStick(TestStick::Kind kind = TestStick::Kind::New)
 {
     auto stick = std::make_unique<TestStick>(kind);
-    test::establishOwner(*stick->ctx, kPassword);
+    test::establishEncryptedOwner(*stick->ctx, kPassword);
     stick->ctx->closeDatabase();
     return stick;
 }
@@ -125,7 +125,7 @@ void MainWindowTest::wrongPasswordEndsWithItsMessage()
     }
     // A damaged stored value read after the window is gone is still reported.
     stick->ctx->scrambler.unscramble(QString(50, QChar(0x015E)));
-    QVERIFY(stick->platform.sawMessage(QStringLiteral("Ungültiges Zeichen in der Eingabe: 'Ş'")));
+    QVERIFY(stick->platform.sawMessage(Scrambler::unreadableMessage()));
     auto& next = stick->reopen();
     QCOMPARE(readProfile(next.db, QStringLiteral("Passwort")), QStringLiteral("1"));
 }

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void init()
     {
         stick = std::make_unique<test::TestStick>();
-        test::establishOwner(ctx(), QStringLiteral("geheim"));
+        test::establishEncryptedOwner(ctx(), QStringLiteral("geheim"));
         pupil = nextId(ctx().db, Tables::Schueler);
         ctx().db.executeRaw(QStringLiteral("INSERT INTO \"t_Schüler\" (ID, Name, Vorname) VALUES (?, ?, ?)"),
                             {pupil, ctx().scrambler.scramble(QStringLiteral("Meier")),

@@ -13,7 +13,7 @@ namespace quorvan::test {
 
 class CalendarFixture : public ::testing::Test {
 protected:
-    void SetUp() override { establishOwner(ctx(), QStringLiteral("geheim")); }
+    void SetUp() override { establishEncryptedOwner(ctx(), QStringLiteral("geheim")); }
     AppContext& ctx() { return *stick.ctx; }
 
     int addPupil(const QString& name, const QString& firstName);

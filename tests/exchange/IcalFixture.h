@@ -26,7 +26,7 @@ namespace quorvan::test {
 
 class IcalFixture : public ::testing::Test {
 protected:
-    void SetUp() override { establishOwner(ctx(), QStringLiteral("geheim")); }
+    void SetUp() override { establishEncryptedOwner(ctx(), QStringLiteral("geheim")); }
     AppContext& ctx() { return *stick.ctx; }
 
     void addClass(int id, const QString& name);

@@ -119,7 +119,7 @@ private:
     QString printToPdf(frmDruck* w, const QString& name)
     {
         const QString pdf = tmp->filePath(name + QStringLiteral(".pdf"));
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(pdf);
+        platform().printerFile = pdf;  // chosen in the printer dialog
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         return pdf;
     }

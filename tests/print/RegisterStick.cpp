@@ -18,7 +18,7 @@ QVariant stored(const QDate& d) { return d.isValid() ? QVariant(storedDateText(Q
 
 }  // namespace
 
-RegisterStick::RegisterStick() { establishOwner(ctx(), QStringLiteral("geheim")); }
+RegisterStick::RegisterStick() { establishEncryptedOwner(ctx(), QStringLiteral("geheim")); }
 
 int RegisterStick::addClass(const QString& name, const WeekLessons& l, const QDate& first, const QDate& last)
 {

@@ -88,7 +88,7 @@ private:
     {
         const QString pdf = tmp.filePath(name + QStringLiteral(".pdf"));
         QFile::remove(pdf);
-        ctx().service<ProgramPrinter>().printer()->setOutputFileName(pdf);
+        data->platform().printerFile = pdf;  // chosen in the printer dialog
         data->platform().messages.clear();
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         if (data->platform().lastMessage() != QStringLiteral("Druckvorgang wurde gestartet...")) return -1;

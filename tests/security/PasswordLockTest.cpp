@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/FailCounter.h"
+#include "security/KeyWrap.h"
 #include "core/PasswordHash.h"
 #include "core/Profile.h"
 #include "security/RecoveryCodes.h"
@@ -256,25 +257,16 @@ TEST(PasswordLock, NothingFixedOpensAnOwnedStick)
     EXPECT_EQ(PasswordLock(run).checkPassword(QStringLiteral("NEUPW")), PasswordLock::Check::Refused);
 }
 
-TEST(PasswordLock, RecoveryCodeFlowFromFirstPasswordToAUsedCode)
+TEST(PasswordLock, RecoveryCodeOfAScrambledStickResetsTheLock)
 {
+    // A stick of an earlier version keeps its way back: the code resets the lock,
+    // the owner sets a new password at the next start, the scrambler's key stays.
     TestStick stick;
     auto& c = *stick.ctx;
-    const QStringList codes = firstPassword(c, QStringLiteral("Geheim1"), true);
-    ASSERT_EQ(codes.size(), RecoveryCodes::kCount);
-    const QRegularExpression form(QStringLiteral("^[A-HJKMNP-Z2-9]{5}(-[A-HJKMNP-Z2-9]{5}){3}$"));
-    for (const QString& code : codes) EXPECT_TRUE(form.match(code).hasMatch()) << code.toStdString();
-    EXPECT_EQ(std::set<QString>(codes.begin(), codes.end()).size(), codes.size());
-    // Only keyed hashes are stored, each with a salt of its own.
-    const QStringList stored = codeRows(c);
-    ASSERT_EQ(stored.size(), 10);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(RecoveryCodes::isHash(stored[i]));
-        EXPECT_FALSE(stored[i].contains(RecoveryCodes::normalize(codes[i])));
-        EXPECT_TRUE(RecoveryCodes::matches(stored[i], codes[i]));
-        EXPECT_FALSE(RecoveryCodes::matches(stored[i], codes[(i + 1) % 10]));
-    }
-    EXPECT_NE(stored[0].section(QLatin1Char('$'), 2, 2), stored[1].section(QLatin1Char('$'), 2, 2));
+    test::establishOwner(c, QStringLiteral("Geheim1"));
+    const QStringList codes = RecoveryCodes::generate();
+    RecoveryCodes::store(c.db, codes);
+    for (const QString& row : codeRows(c)) EXPECT_FALSE(RecoveryCodes::wrapsKey(row));
     const QString keyRecord = Recordset(c.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum"));
 
     // A code typed in small letters without hyphens opens the way once: reset state.
@@ -300,12 +292,150 @@ TEST(PasswordLock, RecoveryCodeFlowFromFirstPasswordToAUsedCode)
     // The new password brings a new set; the old codes are void, the data key stays.
     const QStringList renewed = firstPassword(third, QStringLiteral("Neu2"), false);
     ASSERT_EQ(renewed.size(), 10);
+    EXPECT_FALSE(third.scrambler.encrypted()) << "a scrambled stick is encrypted only on the owner's request";
     EXPECT_EQ(Recordset(third.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum")), keyRecord);
     PasswordLock after = loaded(third);
     EXPECT_EQ(after.kind(), PasswordLock::Kind::Normal);
     EXPECT_EQ(after.checkPassword(codes[5]), PasswordLock::Check::Refused);
     EXPECT_EQ(after.checkPassword(QStringLiteral("Neu2")), PasswordLock::Check::Accepted);
     EXPECT_FALSE(after.needsRecoveryCodes());
+}
+
+TEST(PasswordLock, FirstPasswordEncryptsTheNewStickUnderAKeyThatOnlyPasswordAndCodesOpen)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const QStringList codes = firstPassword(c, QStringLiteral("Geheim1"), true);
+    ASSERT_EQ(codes.size(), RecoveryCodes::kCount);
+    const QRegularExpression form(QStringLiteral("^[A-HJKMNP-Z2-9]{5}(-[A-HJKMNP-Z2-9]{5}){3}$"));
+    for (const QString& code : codes) EXPECT_TRUE(form.match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(std::set<QString>(codes.begin(), codes.end()).size(), codes.size());
+    EXPECT_TRUE(c.scrambler.encrypted());
+    // Row 0 keeps the data key under the password, nothing else of it.
+    const QString owner = rowZeroPassword(c);
+    EXPECT_TRUE(KeyWrap::isPasswordWrap(owner));
+    EXPECT_TRUE(owner.startsWith(QStringLiteral("$qdk1$2$65536$"))) << "interactive preset: 2 passes, 64 MiB";
+    EXPECT_FALSE(KeyWrap::needsRewrap(owner));
+    EXPECT_FALSE(owner.contains(QString::fromLatin1(c.scrambler.dataKey().toBase64())));
+    // Only keyed hashes and wraps are stored, each with a salt of its own.
+    const QStringList stored = codeRows(c);
+    ASSERT_EQ(stored.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(RecoveryCodes::wrapsKey(stored[i]));
+        EXPECT_FALSE(stored[i].contains(RecoveryCodes::normalize(codes[i])));
+        EXPECT_TRUE(RecoveryCodes::matches(stored[i], codes[i]));
+        EXPECT_FALSE(RecoveryCodes::matches(stored[i], codes[(i + 1) % 10]));
+        EXPECT_EQ(RecoveryCodes::unwrapKey(stored[i], codes[i]), c.scrambler.dataKey());
+        EXPECT_FALSE(RecoveryCodes::unwrapKey(stored[i], codes[(i + 1) % 10]));
+    }
+    EXPECT_NE(stored[0].section(QLatin1Char('$'), 2, 2), stored[1].section(QLatin1Char('$'), 2, 2));
+    // A changed row opens nothing: the wrap is authenticated.
+    QString changed = owner;
+    changed[changed.size() - 5] = changed[changed.size() - 5] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_FALSE(KeyWrap::unwrapWithPassword(changed, QStringLiteral("Geheim1")));
+    EXPECT_FALSE(KeyWrap::unwrapWithPassword(QString(owner).replace(QStringLiteral("$2$65536$"), QStringLiteral("$1$65536$")),
+                                             QStringLiteral("Geheim1")))
+        << "weakened parameters do not open it";
+    EXPECT_EQ(lookupName(c.db, c.scrambler, Tables::FehlGrund, 4), QStringLiteral("Krankheit"));
+    // Without row 0 the service code still sets up nothing: the codes' wraps stay.
+    c.db.execute(QStringLiteral("DELETE * FROM t_Passwort WHERE ID = 0"));
+    PasswordLock orphan = loaded(c);
+    EXPECT_TRUE(orphan.ownerless());
+    EXPECT_EQ(orphan.handleServiceCode(PasswordLock::serviceCodeAt(stick.platform.now)), PasswordLock::ServiceCode::Refused);
+    EXPECT_EQ(codeRows(c).size(), 10);
+}
+
+TEST(PasswordLock, RecoveryCodeOpensAnEncryptedStickAndANewPasswordIsSet)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const QStringList codes = firstPassword(c, QStringLiteral("Geheim1"), true);
+    c.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"), {c.scrambler.scramble(QStringLiteral("FI 21"))});
+
+    // Without the password the finder still reads the owner's address, and nothing else.
+    AppContext& locked = stick.reopen();
+    setCounter(locked, 4);
+    PasswordLock lock = loaded(locked);
+    ASSERT_TRUE(lock.locked());
+    EXPECT_TRUE(lock.instructionText().contains(QStringLiteral("Anna Muster\r\nBK Nord\r\nWeg 1\r\n12345 Stadt")));
+    EXPECT_EQ(lock.checkPassword(QStringLiteral("Geheim1")), PasswordLock::Check::Refused) << "locked: codes only";
+    EXPECT_FALSE(locked.scrambler.hasDataKey());
+    EXPECT_EQ(lookupName(locked.db, locked.scrambler, Tables::Klasse, 1), QString(QChar(Scrambler::kUnreadable)));
+
+    // A code opens the data at once; nothing is used up until the new password is set.
+    const QString typed = RecoveryCodes::normalize(codes[3]).toLower();
+    for (int run = 0; run < 2; ++run) {
+        AppContext& r = stick.reopen();
+        PasswordLock l = loaded(r);
+        EXPECT_EQ(l.checkPassword(typed), PasswordLock::Check::CodeOpened);
+        EXPECT_FALSE(stick.platform.endRequested());
+        EXPECT_EQ(lookupName(r.db, r.scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
+    }
+    AppContext& open = stick.reopen();
+    PasswordLock opening = loaded(open);
+    ASSERT_EQ(opening.checkPassword(codes[3]), PasswordLock::Check::CodeOpened);
+    QStringList renewed;
+    ASSERT_TRUE(opening.completeRecovery(QStringLiteral("Neu2"), [&](const RecoveryCodeSheet& sheet) {
+        EXPECT_EQ(sheet.owner(), QStringLiteral("Anna Muster, BK Nord"));
+        renewed = sheet.codes();
+    }));
+    ASSERT_EQ(renewed.size(), 10);
+    EXPECT_EQ(counter(open), QStringLiteral("0"));
+    EXPECT_EQ(loaded(open).owner().name, QStringLiteral("Muster")) << "the owner's identity stays";
+
+    // The new password opens the data; the old one, the used code and the earlier set open nothing.
+    const struct {
+        QString typed;
+        PasswordLock::Check expected;
+    } cases[] = {
+        {QStringLiteral("Geheim1"), PasswordLock::Check::Refused},
+        {codes[3], PasswordLock::Check::Refused},
+        {codes[7], PasswordLock::Check::Refused},
+        {QStringLiteral("Neu2"), PasswordLock::Check::Accepted},
+        {renewed[0], PasswordLock::Check::CodeOpened},
+    };
+    for (const auto& k : cases) {
+        AppContext& r = stick.reopen();
+        setCounter(r, 0);
+        EXPECT_EQ(loaded(r).checkPassword(k.typed), k.expected) << k.typed.toStdString();
+        const bool opens = k.expected != PasswordLock::Check::Refused;
+        EXPECT_EQ(r.scrambler.hasDataKey(), opens);
+        EXPECT_EQ(lookupName(r.db, r.scrambler, Tables::Klasse, 1),
+                  opens ? QStringLiteral("FI 21") : QString(QChar(Scrambler::kUnreadable)));
+    }
+    EXPECT_FALSE(stick.platform.endRequested());
+}
+
+TEST(PasswordLock, ChangedPasswordWrapsTheSameKeyAndEncryptsNothingAgain)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    firstPassword(c, QStringLiteral("Geheim1"), true);
+    for (int id = 1; id <= 30; ++id)
+        c.db.executeRaw(QStringLiteral("INSERT INTO t_Schüler (ID, Name, Vorname) VALUES (?, ?, ?)"),
+                        {id, c.scrambler.scramble(QStringLiteral("Name %1").arg(id)), c.scrambler.scramble(QStringLiteral("Vorname"))});
+    auto texts = [](AppContext& a) {
+        QStringList all;
+        Statement st = a.db.prepare(QStringLiteral("SELECT Name, Vorname FROM t_Schüler ORDER BY ID"));
+        while (st.step()) all << st.columnText(0) << st.columnText(1);
+        return all;
+    };
+    const QStringList before = texts(c);
+
+    AppContext& run = stick.reopen();
+    PasswordLock lock = loaded(run);
+    ASSERT_EQ(lock.checkPassword(QStringLiteral("Geheim1")), PasswordLock::Check::Accepted);
+    ASSERT_TRUE(lock.storeNewPassword(QStringLiteral("Neu2")));
+    EXPECT_EQ(texts(run), before);
+
+    AppContext& next = stick.reopen();
+    EXPECT_EQ(loaded(next).checkPassword(QStringLiteral("Geheim1")), PasswordLock::Check::Refused);
+    EXPECT_EQ(loaded(next).checkPassword(QStringLiteral("Neu2")), PasswordLock::Check::Accepted);
+    for (int id = 1; id <= 30; ++id)
+        EXPECT_EQ(pupilListName(next.db, next.scrambler, id), QStringLiteral("Name %1, Vorname").arg(id));
+    // Without the data key no new password can be stored: it would wrap nothing.
+    AppContext& without = stick.reopen();
+    EXPECT_THROW(loaded(without).storeNewPassword(QStringLiteral("Neu3")), DbError);
 }
 
 TEST(PasswordLock, UpgradedStickTradesItsFixedPasswordsForCodesOnce)
@@ -430,20 +560,13 @@ TEST(PasswordLock, CompleteFirstPasswordKeepsNothingWhenTheOwnerDialogIsLeft)
 TEST(PasswordLock, NewSticksTakeRandomDataKeys)
 {
     // The same first password on several new sticks: the keys are not derived from it.
-    const auto derived = Scrambler::deriveKeyOffsets(Scrambler::hashText(QStringLiteral("Geheim1")));
-    std::set<std::pair<int, int>> keys;
-    int derivedCount = 0;
-    for (int i = 0; i < 4; ++i) {
+    std::set<QString> stored;
+    for (int i = 0; i < 3; ++i) {
         TestStick stick;
         firstPassword(*stick.ctx, QStringLiteral("Geheim1"), true);
-        AppContext& next = stick.reopen();
-        next.scrambler.loadKey();
-        const auto key = next.scrambler.offsets();
-        EXPECT_GE(key.first, 1);
-        EXPECT_LE(key.second, 50);
-        keys.insert(key);
-        if (key == derived) ++derivedCount;
+        Statement st = stick.ctx->db.prepare(QStringLiteral("SELECT Name FROM t_FehlGrund WHERE ID = 4"));
+        ASSERT_TRUE(st.step());
+        stored.insert(st.columnText(0));
     }
-    EXPECT_GT(keys.size(), 1u);
-    EXPECT_LT(derivedCount, 4);
+    EXPECT_EQ(stored.size(), 3u);
 }

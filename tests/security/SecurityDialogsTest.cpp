@@ -1,5 +1,6 @@
 #include "core/DataAccess.h"
 #include "core/FailCounter.h"
+#include "security/KeyWrap.h"
 #include "core/PasswordHash.h"
 #include "security/PasswordLock.h"
 #include "core/Profile.h"
@@ -235,21 +236,19 @@ void SecurityDialogsTest::firstStartOfANewStick()
     QVERIFY(c.handOver.passwordAccepted);
     QVERIFY(!dlg.isVisible());
     QVERIFY(c.handOver.pendingPassword.isEmpty());
-    QVERIFY(verifyPasswordHash(rowZero(c, "Passwort"), QStringLiteral("Geheim1")));
+    QVERIFY(KeyWrap::unwrapWithPassword(rowZero(c, "Passwort"), QStringLiteral("Geheim1")));
     QCOMPARE(rowZero(c, "MW"), QStringLiteral("W"));
     QCOMPARE(rowZero(c, "BesitzerName"), QStringLiteral("Muster"));
     QCOMPARE(rowZero(c, "Ort"), QStringLiteral("Stadt"));
-    for (const QString& row : codeRows(c)) QVERIFY(RecoveryCodes::isHash(row));
-    // The data key exists now (random, not from the password); the base rows are scrambled under it.
-    Recordset key(c.db, QStringLiteral("SELECT * FROM t_Date WHERE ID = 2"));
-    QCOMPARE(key.recordCount(), 1);
+    for (const QString& row : codeRows(c)) QVERIFY(RecoveryCodes::wrapsKey(row));
+    // The stick is encrypted from here on: the base rows are, and only the password opens them.
     AppContext& again = nextRun(stick);
-    again.scrambler.loadKey();
-    QVERIFY(again.scrambler.keyLoaded());
+    QVERIFY(again.scrambler.encrypted());
     Recordset rule(again.db, QStringLiteral("SELECT * FROM t_FeierTage WHERE ID = 1"));
     const QString name = QString::fromUtf8(schema::defaultHolidayRules().front().name);
-    QVERIFY(rule.text(QStringLiteral("Name")) != name);
-    QCOMPARE(again.scrambler.fieldText(rule, QStringLiteral("Name")), name);
+    QVERIFY(rule.text(QStringLiteral("Name")).startsWith(QStringLiteral("~1")));
+    QVERIFY(runWith(stick, QStringLiteral("Geheim1")));
+    QCOMPARE(lookupName(stick.ctx->db, stick.ctx->scrambler, Tables::FeierTage, 1), name);
 }
 
 void SecurityDialogsTest::ownerDialogLeftKeepsTheNewStick()
@@ -405,42 +404,53 @@ void SecurityDialogsTest::recoveryCodeFlowFromFirstPasswordToUsedCode()
     const QStringList codes = chooseFirstPassword(*stick.ctx, QStringLiteral("Geheim1"));
     QCOMPARE(codes.size(), 10);
     QVERIFY(stick.ctx->handOver.passwordAccepted);
-    AppContext& first = nextRun(stick);
+    AppContext& first = *stick.ctx;
     first.db.executeRaw(QStringLiteral("INSERT INTO t_Klasse (ID, Name) VALUES (1, ?)"),
                         {first.scrambler.scramble(QStringLiteral("FI 21"))});
-    const QString keyRecord = Recordset(first.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum"));
-    writeFailCounter(first.db, 2);
+    writeFailCounter(first.db, 4);
 
-    QVERIFY(!runWith(stick, codes[2].toLower()));
-    QVERIFY(stick.platform.endRequested());
-    QVERIFY(!stick.ctx->db.isOpen());
-    QCOMPARE(stick.platform.messages.size(), size_t(1));
-    QCOMPARE(stick.platform.messages[0].text,
-             QStringLiteral("Es wurde ein Wiederherstellungscode eingegeben. Das Programm wird beendet.\r\nBei der "
-                            "nächsten Anmeldung können Sie ein neues Passwort festlegen..."));
-    QCOMPARE(stick.platform.messages[0].title, QStringLiteral("Wiederherstellungscode"));
+    // The locked stick takes the code; the data open and a new password is asked for at once.
+    AppContext& c = nextRun(stick);
+    auto renewed = std::make_shared<QStringList>();
+    onModal<frmPasswort>([typed = codes[2].toLower(), renewed, &stick](frmPasswort* d) {
+        PasswordView v(*d);
+        QTest::keyClicks(v.password, typed);
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QVERIFY(d->isVisible() && d->recoveryMode());
+        QVERIFY(v.instruction->text().startsWith(QStringLiteral("Der Wiederherstellungscode wurde angenommen.")));
+        QVERIFY(v.password->isVisible() && v.repeat->isVisible() && v.repeatLabel->isVisible());
+        QVERIFY(v.password->text().isEmpty());
+        QVERIFY(v.password->geometry().top() > v.instruction->geometry().bottom());
+        QVERIFY(v.repeat->geometry().top() > v.password->geometry().bottom());
+        QVERIFY(!v.change->isVisible() && !v.identification->isVisible());
+        QVERIFY(d->grab().save(kShots + QStringLiteral("passwort_nach_code.png")));
+        QTest::keyClicks(v.password, QStringLiteral("Neu9"));
+        QTest::keyClicks(v.repeat, QStringLiteral("Neu8"));
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+        QVERIFY(stick.platform.lastMessage().startsWith(QStringLiteral("Ihre beiden Eingaben sind nicht identisch.")));
+        QVERIFY(d->isVisible());
+        v.repeat->clear();
+        QTest::keyClicks(v.repeat, QStringLiteral("Neu9"));
+        onModal<frmRecoveryCodes>([renewed](frmRecoveryCodes* r) { confirmCodes(r, renewed.get()); });
+        QTest::mouseClick(v.ok, Qt::LeftButton);
+    });
+    QVERIFY(runPasswordDialog(c));
+    QVERIFY(!stick.platform.endRequested());
+    QCOMPARE(renewed->size(), 10);
+    QCOMPARE(lookupName(c.db, c.scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
+    QCOMPARE(counter(c), QStringLiteral("0"));
 
-    AppContext& reset = nextRun(stick);
-    QCOMPARE(counter(reset), QStringLiteral("0"));
-    QCOMPARE(Recordset(reset.db, QStringLiteral("SELECT * FROM t_Passwort WHERE ID = 3")).recordCount(), 0);
-    QCOMPARE(rowZero(reset, "Passwort"), resetMarker());
-    const QStringList renewed = chooseFirstPassword(reset, QStringLiteral("Neu9"));
-    QVERIFY(reset.handOver.passwordAccepted);
-    QCOMPARE(renewed.size(), 10);
-    QVERIFY(renewed[0] != codes[0]);
-
-    AppContext& after = nextRun(stick);
-    // The reset keeps the data key: the data stay readable.
-    QCOMPARE(Recordset(after.db, QStringLiteral("SELECT * FROM t_Date")).text(QStringLiteral("Datum")), keyRecord);
-    QCOMPARE(lookupName(after.db, after.scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
     QVERIFY(runWith(stick, QStringLiteral("Neu9")));
+    QCOMPARE(lookupName(stick.ctx->db, stick.ctx->scrambler, Tables::Klasse, 1), QStringLiteral("FI 21"));
     QVERIFY(!runWith(stick, codes[2]));  // used once, gone
     QVERIFY(!runWith(stick, codes[7]));  // the earlier set is void
+    QVERIFY(!runWith(stick, QStringLiteral("Geheim1")));
     QVERIFY(!stick.platform.endRequested());
-    QCOMPARE(counter(*stick.ctx), QStringLiteral("2"));
+    QCOMPARE(counter(*stick.ctx), QStringLiteral("3"));
     // Nothing fixed opens the stick.
     for (const QString& fixed : {QStringLiteral("QRV"), QStringLiteral("NEUPW"), QStringLiteral("Wolke7Stift")})
         QVERIFY(!runWith(stick, fixed));
+    QVERIFY(!stick.ctx->scrambler.hasDataKey());
     QVERIFY(!stick.platform.sawMessage(QStringLiteral("Wiederherstellungscode eingegeben")));
 }
 

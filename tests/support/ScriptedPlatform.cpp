@@ -1,5 +1,7 @@
 #include "ScriptedPlatform.h"
 
+#include <QPrinter>
+
 namespace quorvan::test {
 
 MsgAnswer ScriptedPlatform::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
@@ -39,7 +41,11 @@ std::optional<QColor> ScriptedPlatform::askColor(const QColor& initial)
     return a ? a : std::optional<QColor>(initial);
 }
 
-bool ScriptedPlatform::askPrinter(QPrinter&) { return printerAccepts; }
+bool ScriptedPlatform::askPrinter(QPrinter& printer)
+{
+    if (printerAccepts && !printerFile.isEmpty()) printer.setOutputFileName(printerFile);
+    return printerAccepts;
+}
 
 bool ScriptedPlatform::openDocument(const QString& pathOrUrl)
 {

@@ -38,6 +38,7 @@ public:
     std::deque<QString> fileAnswers; // next file dialog results; default "" (cancel)
     std::deque<std::optional<QColor>> colorAnswers;
     bool printerAccepts = true;
+    QString printerFile;             // file the teacher picks in the printer dialog; empty: keep the proposal
     QDateTime now{QDate(2024, 3, 15), QTime(10, 0)};
 
     // Record

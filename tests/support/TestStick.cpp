@@ -1,5 +1,7 @@
 #include "TestStick.h"
 
+#include "core/FieldCipher.h"
+#include "security/KeyWrap.h"
 #include "core/PasswordHash.h"
 #include "core/Schema.h"
 
@@ -24,13 +26,32 @@ AppContext& TestStick::reopen()
     return *ctx;
 }
 
-void establishOwner(AppContext& ctx, const QString& password)
+namespace {
+
+void writeOwnerRow(AppContext& ctx, const QString& stored)
 {
     ctx.db.executeRaw(QStringLiteral("UPDATE t_Passwort SET Passwort = ?, BesitzerName = 'Muster', "
                                      "BesitzerVorname = 'Anna', Schule = 'BK Nord', Strasse = 'Weg 1', PLZ = '12345', "
                                      "Ort = 'Stadt', MW = 'W' WHERE ID = 0"),
-                      {makePasswordHash(password)});
+                      {stored});
+}
+
+}  // namespace
+
+void establishOwner(AppContext& ctx, const QString& password)
+{
+    writeOwnerRow(ctx, makePasswordHash(password));
     ctx.scrambler.establishDataKey();
+}
+
+QByteArray establishEncryptedOwner(AppContext& ctx, const QString& password)
+{
+    const QByteArray key = FieldCipher::newKey();
+    Database::Transaction tx(ctx.db);
+    writeOwnerRow(ctx, KeyWrap::wrapWithPassword(key, password));
+    if (!ctx.scrambler.encryptStoredTexts(key)) throw std::runtime_error("encryption stopped");
+    tx.commit();
+    return key;
 }
 
 }  // namespace quorvan::test

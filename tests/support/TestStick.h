@@ -29,8 +29,13 @@ private:
     QTemporaryDir tmp_;
 };
 
-// Gives the stick an owner with the given password and a data key, as the first
-// use does (rows 1 to 10 keep their placeholders: no recovery codes).
+// Gives the stick an owner with the given password and a scrambler's key, as
+// the first use of an earlier version did: a scrambled stick (rows 1 to 10 keep
+// their placeholders: no recovery codes).
 void establishOwner(AppContext& ctx, const QString& password);
+// Gives the stick an owner whose password wraps a new data key and encrypts its
+// texts, as the first use does now (no recovery codes). The context keeps the
+// data key, as after a login; returns it.
+QByteArray establishEncryptedOwner(AppContext& ctx, const QString& password);
 
 }  // namespace quorvan::test

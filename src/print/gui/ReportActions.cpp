@@ -21,7 +21,10 @@ namespace quorvan::print {
 
 void frmDruck::setUpReportTools()
 {
-    for (int i = 2; i < 4; ++i) {
+    // The buttons exist only for the reports that use them.
+    for (int i = 2; i < 4; ++i)
+        if (btnButton_[i]) btnButton_[i]->hide();
+    auto tool = [this](int i, ToolPicture picture, const QString& tip) {
         if (!btnButton_[i]) {
             btnButton_[i] = new QPushButton(this);
             btnButton_[i]->setObjectName(QStringLiteral("btnButton(%1)").arg(i));
@@ -29,12 +32,10 @@ void frmDruck::setUpReportTools()
             btnButton_[i]->setAutoDefault(false);
             connect(btnButton_[i], &QPushButton::clicked, this, guarded(ctx_, [this, i] { reportToolClicked(i); }));
         }
-        btnButton_[i]->hide();
-    }
-    auto tool = [this](int i, ToolPicture picture, const QString& tip) {
         btnButton_[i]->setIcon(toolIcon(picture));
         btnButton_[i]->setToolTip(tip);
         btnButton_[i]->setAccessibleName(tip);
+        btnButton_[i]->setAccessibleDescription(tip);
         btnButton_[i]->show();
     };
     if (type_ == PrintType::Fehlzeitenauflistung) {

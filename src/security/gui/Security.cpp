@@ -1,12 +1,17 @@
 #include "security/gui/Security.h"
 
 #include "core/AppContext.h"
-#include "core/gui/CommandGuard.h"
 #include "security/gui/frmDatenSicherung.h"
 #include "security/gui/frmDelete.h"
 #include "security/gui/frmPasswort.h"
+#include "security/gui/frmRecoveryCodes.h"
+#include "security/gui/frmVerschluesseln.h"
+#include "security/StickEncryption.h"
 
 #include <QApplication>
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace quorvan::security {
 
@@ -37,6 +42,42 @@ void openDeleteAllDialog(AppContext& ctx, QWidget* parent)
 {
     frmDelete dlg(ctx, parentOr(parent));
     dlg.exec();
+}
+
+bool encryptStickData(AppContext& ctx, QWidget* parent)
+{
+    QWidget* owner = parentOr(parent);
+    try {
+        frmVerschluesseln dlg(ctx, owner);
+        if (dlg.exec() != QDialog::Accepted) return false;
+        // The progress shows once the backup is made and the conversion runs.
+        std::unique_ptr<QProgressDialog> progress;
+        const auto step = [&](qint64 done, qint64 total) {
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(QStringLiteral("Die Daten werden verschlüsselt…"),
+                                                             QStringLiteral("Abbrechen"), 0, 1, owner);
+                progress->setObjectName(QStringLiteral("prgVerschluesseln"));
+                progress->setWindowTitle(StickEncryption::title());
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(0);
+                progress->setAutoClose(false);
+                progress->setAutoReset(false);
+                progress->show();
+            }
+            progress->setMaximum(int(std::max<qint64>(total, 1)));
+            progress->setValue(int(done));
+            QCoreApplication::processEvents();
+            return !progress->wasCanceled();
+        };
+        const auto result = StickEncryption::encryptData(ctx, dlg.password(), step, [&](const RecoveryCodeSheet& sheet) {
+            if (progress) progress->hide();
+            showRecoveryCodes(ctx, sheet, owner);
+        });
+        return result == StickEncryption::Result::Encrypted;
+    } catch (const std::exception& e) {
+        ctx.platform.message(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Critical, StickEncryption::title());
+        return false;
+    }
 }
 
 }  // namespace quorvan::security

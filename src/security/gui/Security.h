@@ -19,5 +19,9 @@ bool runPasswordDialog(AppContext& ctx);
 void openBackupDialog(AppContext& ctx, QWidget* parent = nullptr);
 // Settings menu "Alle Daten löschen". After delete-all the program is ending.
 void openDeleteAllDialog(AppContext& ctx, QWidget* parent = nullptr);
+// Settings menu "Daten verschlüsseln…" (on a stick whose texts are only
+// scrambled): the password, the backup, the conversion with its progress and
+// the new codes. True when the stick is encrypted now; every failure is reported.
+bool encryptStickData(AppContext& ctx, QWidget* parent = nullptr);
 
 }  // namespace quorvan::security

@@ -61,7 +61,6 @@ frmPasswort::frmPasswort(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     setWindowTitle(QStringLiteral("Passworteingabe"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(tw(kWidth), tw(kHeight));
     setDesignFont(this, 18, true);  // the title's font
     setProperty("helpKeyword", QStringLiteral("Einleitung"));
     ctx_.handOver.passwordAccepted = false;
@@ -71,27 +70,20 @@ frmPasswort::frmPasswort(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     lblAnweisung_->setWordWrap(true);
     lblAnweisung_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblAnweisung_->setMargin(tw(60));
-    lblAnweisung_->setGeometry(tw(240), tw(kLabelTop), tw(6120), tw(kLabelHeight));
 
     lblPasswort_ = makeLabel(this, "lblPasswort", QStringLiteral(" Passwort:"), true);
-    lblPasswort_->setGeometry(tw(240), tw(2190), tw(1500), tw(300));
     txtPasswort_ = makePasswordBox(this, "txtPasswort");
-    txtPasswort_->setGeometry(tw(1800), tw(2130), tw(4560), tw(420));
     lblWiederholung_ = makeLabel(this, "lblWiederholung", QStringLiteral(" Wiederholung"), true);
-    lblWiederholung_->setGeometry(tw(240), tw(2730), tw(1500), tw(300));
     txtWiederholung_ = makePasswordBox(this, "txtWiederholung");
-    txtWiederholung_->setGeometry(tw(1800), tw(2670), tw(4560), tw(420));
 
     btnOK_ = makeButton(this, "btnOK", QStringLiteral("OK"));
-    btnOK_->setGeometry(tw(240), tw(3420), tw(1200), tw(420));
     btnOK_->setDefault(true);
     btnIdentifikation_ = makeButton(this, "btnIdentifikation", QStringLiteral("Persönliche Identifikation"));
-    btnIdentifikation_->setGeometry(tw(1800), tw(3420), tw(2880), tw(420));
     btnIdentifikation_->hide();
     btnIdentifikation_->setEnabled(false);
     btnAendern_ = makeButton(this, "btnAendern", QStringLiteral("Ändern"));
-    btnAendern_->setGeometry(tw(5160), tw(3420), tw(1200), tw(420));
     btnAendern_->setEnabled(false);
+    layOut();
 
     applyToolButtons(this, QString());
 
@@ -103,6 +95,19 @@ frmPasswort::frmPasswort(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
 
     lock_.determineState();
     showState();
+}
+
+void frmPasswort::layOut()
+{
+    setFixedSize(tw(kWidth), tw(kHeight));
+    lblAnweisung_->setGeometry(tw(240), tw(kLabelTop), tw(6120), tw(kLabelHeight));
+    lblPasswort_->setGeometry(tw(240), tw(2190), tw(1500), tw(300));
+    txtPasswort_->setGeometry(tw(1800), tw(2130), tw(4560), tw(420));
+    lblWiederholung_->setGeometry(tw(240), tw(2730), tw(1500), tw(300));
+    txtWiederholung_->setGeometry(tw(1800), tw(2670), tw(4560), tw(420));
+    btnOK_->setGeometry(tw(240), tw(3420), tw(1200), tw(420));
+    btnIdentifikation_->setGeometry(tw(1800), tw(3420), tw(2880), tw(420));
+    btnAendern_->setGeometry(tw(5160), tw(3420), tw(1200), tw(420));
 }
 
 void frmPasswort::showState()
@@ -147,7 +152,7 @@ void frmPasswort::boxesChanged()
     }
     if (isBlank(password)) return;
     if (password != repeat) {
-        if (stateZero && !changeMode_)
+        if (stateZero && !changeMode_ && !recoveryMode_)
             btnAendern_->setEnabled(true);
         else
             btnOK_->setEnabled(true);
@@ -186,23 +191,35 @@ void frmPasswort::accepted()
     finish(true);
 }
 
+bool frmPasswort::newPasswordTyped(const QString& password)
+{
+    const QString title = QStringLiteral("Passwortfehler");
+    if (password != txtWiederholung_->text()) {
+        ctx_.platform.message(QStringLiteral("Ihre beiden Eingaben sind nicht identisch. Bitte überprüfen und neu eingeben..."),
+                              MsgButtons::Ok, MsgIcon::Information, title);
+        return false;
+    }
+    if (isBlank(password)) {
+        ctx_.platform.message(QStringLiteral("Sie haben kein Passwort eingegeben..."), MsgButtons::Ok, MsgIcon::Information,
+                              title);
+        return false;
+    }
+    return true;
+}
+
 void frmPasswort::okClicked()
 {
-    if (serviceCodeFirst()) return;
     const QString password = txtPasswort_->text();
+    if (recoveryMode_) {
+        // The data are open already; the new password and the new codes complete the way back.
+        if (!newPasswordTyped(password)) return;
+        if (lock_.completeRecovery(password, [this](const RecoveryCodeSheet& sheet) { showRecoveryCodes(ctx_, sheet, this); }))
+            finish(true);
+        return;
+    }
+    if (serviceCodeFirst()) return;
     if (changeMode_) {
-        const QString title = QStringLiteral("Passwortfehler");
-        if (password != txtWiederholung_->text()) {
-            ctx_.platform.message(
-                QStringLiteral("Ihre beiden Eingaben sind nicht identisch. Bitte überprüfen und neu eingeben..."),
-                MsgButtons::Ok, MsgIcon::Information, title);
-            return;
-        }
-        if (isBlank(password)) {
-            ctx_.platform.message(QStringLiteral("Sie haben kein Passwort eingegeben..."), MsgButtons::Ok,
-                                  MsgIcon::Information, title);
-            return;
-        }
+        if (!newPasswordTyped(password)) return;
         lock_.storeNewPassword(password);
         changeMode_ = false;
     }
@@ -210,14 +227,37 @@ void frmPasswort::okClicked()
     case PasswordLock::Check::Accepted: accepted(); return;
     case PasswordLock::Check::Refused: sayRefused(); break;
     case PasswordLock::Check::CodeReset: break;  // announced; the program ends
+    case PasswordLock::Check::CodeOpened: enterRecoveryMode(); return;
     }
     finish(false);
+}
+
+void frmPasswort::enterRecoveryMode()
+{
+    // Back to the layout with both boxes: a locked stick's finder message gives way.
+    layOut();
+    recoveryMode_ = true;
+    btnAendern_->hide();
+    btnIdentifikation_->hide();
+    txtPasswort_->clear();
+    txtWiederholung_->clear();
+    lblPasswort_->show();
+    txtPasswort_->show();
+    lblWiederholung_->show();
+    txtWiederholung_->show();
+    btnOK_->setEnabled(false);
+    lblAnweisung_->setText(PasswordLock::recoveryInstructionText());
+    txtPasswort_->setFocus();
 }
 
 void frmPasswort::changeClicked()
 {
     if (serviceCodeFirst()) return;
     const PasswordLock::Check result = lock_.checkPassword(txtPasswort_->text());
+    if (result == PasswordLock::Check::CodeOpened) {
+        enterRecoveryMode();
+        return;
+    }
     if (result != PasswordLock::Check::Accepted) {
         if (result == PasswordLock::Check::Refused) {
             sayRefused();

@@ -23,6 +23,8 @@ public:
 
     const PasswordLock& lock() const { return lock_; }
     bool changeMode() const { return changeMode_; }
+    // A recovery code opened an encrypted stick: the new password is typed twice.
+    bool recoveryMode() const { return recoveryMode_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,7 +32,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void layOut();
     void showState();
+    void enterRecoveryMode();
+    // The two entries of a new password agree and are not blank (else says so).
+    bool newPasswordTyped(const QString& password);
     void boxesChanged();
     void okClicked();
     void changeClicked();
@@ -48,6 +54,7 @@ private:
     AppContext& ctx_;
     PasswordLock lock_;
     bool changeMode_ = false;
+    bool recoveryMode_ = false;
     bool activated_ = false;
 
     QLabel* lblAnweisung_;
