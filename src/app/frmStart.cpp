@@ -9,6 +9,7 @@
 #include "masterdata/gui/MasterDataPane.h"
 #include "core/gui/Openers.h"
 #include "security/gui/Security.h"
+#include "calendar/DayMarks.h"
 #include "security/StickEncryption.h"
 #include "core/StickSetup.h"
 #include "core/SupportContact.h"
@@ -252,11 +253,11 @@ bool frmStart::load()
 
 void frmStart::addEncryptionEntry()
 {
-    if (!StickEncryption::offered(ctx_)) return;
+    if (!security::StickEncryption::offered(ctx_)) return;
     auto* a = mnuEinstellungen_->addAction(QStringLiteral("Daten verschlüsseln…"));
     a->setObjectName(QStringLiteral("mnuVerschluesseln"));
     connect(a, &QAction::triggered, this, [this, a] {
-        if (!encryptStickData(ctx_, this)) return;
+        if (!security::encryptStickData(ctx_, this)) return;
         a->setVisible(false);
         pane_->rebuildTree();
     });

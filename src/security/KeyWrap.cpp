@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -137,4 +137,4 @@ bool KeyWrap::needsRewrap(const QString& stored)
     return !w || w->ops < kOpsLimit || w->memKiB * 1024 < kMemLimit;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace quorvan {
+namespace quorvan::security {
 
 class KeyWrap {
 public:
@@ -34,4 +34,4 @@ public:
     static std::optional<QByteArray> open(const QByteArray& kek, const QString& sealed, const QByteArray& context);
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -143,4 +143,4 @@ StickEncryption::Result StickEncryption::encryptData(AppContext& ctx, const QStr
     return Result::Encrypted;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -19,8 +19,10 @@
 #include <functional>
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class StickEncryption {
 public:
@@ -50,4 +52,4 @@ public:
                         const ShowRecoveryCodes& showCodes, const std::function<void()>& beforeReplace = {});
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 using test::child;
 using test::onModal;

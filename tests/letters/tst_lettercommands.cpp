@@ -8,7 +8,7 @@
 #include "Seed.h"
 #include "TestStick.h"
 
-#include "masterdata/gui/FrmSuchAuswahl.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 #include "masterdata/letters/MailLink.h"
 #include "masterdata/letters/gui/LetterCommands.h"
 

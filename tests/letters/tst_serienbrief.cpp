@@ -9,7 +9,7 @@
 #include "Seed.h"
 #include "TestStick.h"
 
-#include "masterdata/gui/FrmSuchAuswahl.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 #include "masterdata/letters/PlaceholderScanner.h"
 #include "masterdata/letters/gui/LetterCommands.h"
 #include "masterdata/letters/gui/frmSerienBrief.h"

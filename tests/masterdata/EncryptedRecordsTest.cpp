@@ -42,7 +42,7 @@ TEST(EncryptedRecords, PanelsListsTreeAndFirmEntryReadPlainAndStoreEncrypted)
         {QStringLiteral("Bemerkung"), BindKind::Text, QStringLiteral("Psychotherapie-Termin"), {}, {}},
         {QStringLiteral("Internet"), BindKind::Text, QString(), {}, {}},
     };
-    ASSERT_EQ(savePanel(c, Tables::Schueler, QString::number(p), values).status, SaveStatus::Saved);
+    ASSERT_EQ(savePanel(c, Tables::Schueler, p, values).status, SaveStatus::Saved);
 
     const QString where = QStringLiteral(" FROM t_Schüler WHERE ID = ") + QString::number(p);
     EXPECT_TRUE(raw(c, QStringLiteral("SELECT Name") + where).startsWith(QStringLiteral("~1")));
@@ -109,6 +109,6 @@ TEST(EncryptedRecords, ChangedStoredNameIsReportedAndNeverSavedOver)
         {QStringLiteral("Name"), BindKind::Text, QStringLiteral("Meier-Schulz"), {}, {}},
         {QStringLiteral("Vorname"), BindKind::Text, shown, {}, {}},
     };
-    savePanel(c, Tables::Schueler, QString::number(p), values);
+    savePanel(c, Tables::Schueler, p, values);
     EXPECT_EQ(raw(c, sql), changed);
 }

@@ -36,13 +36,13 @@ int main(int argc, char** argv)
     quorvan::AppContext ctx(folder, QStringLiteral("quorvan"), platform);
     try {
         ctx.openDatabase();
-        const bool done = quorvan::StickEncryption::convert(
+        const bool done = quorvan::security::StickEncryption::convert(
             ctx, password,
             [&](qint64 rows, qint64 total) {
                 if (fraction >= 0 && rows >= fraction * double(total)) pauseForGood();
                 return true;
             },
-            [](const quorvan::RecoveryCodeSheet&) {},
+            [](const quorvan::security::RecoveryCodeSheet&) {},
             [&] {
                 if (atReplace) pauseForGood();
             });

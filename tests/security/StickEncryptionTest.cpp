@@ -24,6 +24,7 @@
 extern char** environ;
 
 using namespace quorvan;
+using namespace quorvan::security;
 using quorvan::test::TestStick;
 
 namespace {

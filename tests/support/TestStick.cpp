@@ -48,7 +48,7 @@ QByteArray establishEncryptedOwner(AppContext& ctx, const QString& password)
 {
     const QByteArray key = FieldCipher::newKey();
     Database::Transaction tx(ctx.db);
-    writeOwnerRow(ctx, KeyWrap::wrapWithPassword(key, password));
+    writeOwnerRow(ctx, security::KeyWrap::wrapWithPassword(key, password));
     if (!ctx.scrambler.encryptStoredTexts(key)) throw std::runtime_error("encryption stopped");
     tx.commit();
     return key;

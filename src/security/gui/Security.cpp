@@ -1,6 +1,7 @@
 #include "security/gui/Security.h"
 
 #include "core/AppContext.h"
+#include "core/gui/CommandGuard.h"
 #include "security/gui/frmDatenSicherung.h"
 #include "security/gui/frmDelete.h"
 #include "security/gui/frmPasswort.h"

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace quorvan {
+namespace quorvan::security {
 
 namespace {
 
@@ -102,4 +102,4 @@ void frmVerschluesseln::encryptClicked()
     txtPasswort_->setFocus();
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::security

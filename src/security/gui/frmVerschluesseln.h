@@ -10,8 +10,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace quorvan {
-
 class AppContext;
+}  // namespace quorvan
+
+namespace quorvan::security {
 
 class frmVerschluesseln : public QDialog {
     Q_OBJECT
@@ -32,4 +34,4 @@ private:
     QPushButton* btnAbbrechen_;
 };
 
-}  // namespace quorvan
+}  // namespace quorvan::security

@@ -1,7 +1,7 @@
 #include "masterdata/letters/gui/SearchChoice.h"
 
 #include "core/AppContext.h"
-#include "masterdata/gui/FrmSuchAuswahl.h"
+#include "masterdata/gui/frmSuchAuswahl.h"
 
 namespace quorvan::letters {
 
