@@ -11,4 +11,10 @@ class frmStart;
 // window the index card reads its record editor's pupil panel.
 void wireWindows(AppContext& ctx, frmStart* mainWindow = nullptr);
 
+// The letters and mails of the tree's menus and of "&Extern" (LetterCommands).
+void registerLetterOpeners(AppContext& ctx, frmStart* mainWindow = nullptr);
+// "&Import Daten" (the tree rebuilt after a stored import), "&Export Daten",
+// "Ferien importieren…" and "Kalender exportieren…".
+void registerExchangeOpeners(AppContext& ctx, frmStart* mainWindow = nullptr);
+
 }  // namespace quorvan

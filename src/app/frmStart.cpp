@@ -194,6 +194,22 @@ void frmStart::buildSettingsMenu()
                 }));
         openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
     }
+    const struct {
+        const char* caption;
+        const char* name;
+        std::function<void()> Openers::*member;
+    } kEntries[] = {{"&Feiertage einstellen", "mnuFeiertage", &Openers::holidaySettings},
+                    {"Ferien importieren…", "mnuFerienImport", &Openers::holidayImport},
+                    {"Kalender exportieren…", "mnuKalenderExport", &Openers::calendarExport}};
+    for (const auto& e : kEntries) {
+        auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(QLatin1String(e.name));
+        const auto member = e.member;
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, member] {
+                    if (auto& fn = ctx_.service<Openers>().*member) fn();
+                }));
+        openerActions_.append({a, [this, member] { return bool(ctx_.service<Openers>().*member); }});
+    }
     if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
         auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
         a->setObjectName(QStringLiteral("mnuEinstellung3"));

@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "exchange/ICalendarReader.h"
 #include "exchange/SchoolYear.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "exchange/gui/frmExport.h"
 #include "exchange/gui/frmFerienImport.h"
 #include "exchange/gui/frmImport.h"
@@ -23,7 +23,7 @@ const QString kIcsFilter = QStringLiteral("iCalendar-Dateien (*.ics)|*.ics;*.ICS
 ImportOutcome openImport(AppContext& ctx, QWidget* parent)
 {
     ImportOutcome outcome;
-    guardedCommand(ctx, [&] {
+    runCommand(ctx, [&] {
         frmImport dlg(ctx, parent);
         dlg.exec();
         outcome.rebuildTree = dlg.imported();
@@ -33,7 +33,7 @@ ImportOutcome openImport(AppContext& ctx, QWidget* parent)
 
 void openExport(AppContext& ctx, QWidget* parent)
 {
-    guardedCommand(ctx, [&] {
+    runCommand(ctx, [&] {
         frmExport dlg(ctx, parent);
         dlg.exec();
     });
@@ -42,7 +42,7 @@ void openExport(AppContext& ctx, QWidget* parent)
 HolidayImportOutcome openHolidayImport(AppContext& ctx, QWidget* parent)
 {
     HolidayImportOutcome outcome;
-    guardedCommand(ctx, [&] {
+    runCommand(ctx, [&] {
         const QString title = QString::fromUtf8(frmFerienImport::kTitle);
         const QString path = ctx.platform.askOpenFile(title, QString(), kIcsFilter);
         if (path.isEmpty()) return;
@@ -72,7 +72,7 @@ HolidayImportOutcome openHolidayImport(AppContext& ctx, QWidget* parent)
 
 void openCalendarExport(AppContext& ctx, QWidget* parent, int classId)
 {
-    guardedCommand(ctx, [&] {
+    runCommand(ctx, [&] {
         frmKalenderExport dlg(ctx, classId, parent);
         dlg.exec();
     });

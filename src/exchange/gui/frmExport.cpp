@@ -4,7 +4,7 @@
 #include "core/gui/Gui.h"
 #include "exchange/gui/ExchangeLayout.h"
 #include "exchange/gui/ExportPupilSelection.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "exchange/gui/PathLabel.h"
 #include "exchange/gui/frmSchuelerAuswahl.h"
 
@@ -93,9 +93,9 @@ frmExport::frmExport(AppContext& ctx, QWidget* parent)
 
     connect(combo1_, &QComboBox::activated, this, [this](int index) { chooseSource(index); });
     connect(cmbFremdSystem_, &QComboBox::activated, this,
-            [this](int index) { guardedCommand(ctx_, [this, index] { systemChosen(index); }); });
-    connect(btnSuchen_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { chooseFile(); }); });
-    connect(btnSave_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { writeFile(); }); });
+            [this](int index) { runCommand(ctx_, [this, index] { systemChosen(index); }); });
+    connect(btnSuchen_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
+    connect(btnSave_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { writeFile(); }); });
     connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -127,7 +127,7 @@ void frmExport::chooseSource(int index)
     if (combo1_->currentIndex() != index) combo1_->setCurrentIndex(index);
     source_ = exportSources()[size_t(index)].source;
     if (source_ == ExportSource::Pupils) {
-        guardedCommand(ctx_, [this] {
+        runCommand(ctx_, [this] {
             frmSchuelerAuswahl choose(ctx_, this);
             if (choose.exec() == QDialog::Accepted) ctx_.service<ExportPupilSelection>().selection = choose.selection();
         });

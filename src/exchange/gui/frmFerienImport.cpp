@@ -5,7 +5,7 @@
 #include "core/gui/Gui.h"
 #include "exchange/ICalendarReader.h"
 #include "exchange/SchoolYear.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "exchange/gui/PathLabel.h"
 
 #include <QComboBox>
@@ -116,12 +116,12 @@ frmFerienImport::frmFerienImport(AppContext& ctx, const QString& path, const QBy
     resize(tw(9000), tw(6600));
 
     connect(cmbSchuljahr_, &QComboBox::currentIndexChanged, this,
-            [this] { guardedCommand(ctx_, [this] { showYear(); }); });
+            [this] { runCommand(ctx_, [this] { showYear(); }); });
     connect(lstTermine_, &QTreeWidget::itemChanged, this, [this] { updateSummary(); });
-    connect(btnImport_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { importChecked(); }); });
+    connect(btnImport_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { importChecked(); }); });
     connect(btnAbbrechen_, &QPushButton::clicked, this, &QDialog::reject);
 
-    guardedCommand(ctx_, [this] { showYear(); });
+    runCommand(ctx_, [this] { showYear(); });
 }
 
 int frmFerienImport::schoolYear() const { return cmbSchuljahr_->currentData().toInt(); }

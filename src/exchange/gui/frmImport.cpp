@@ -4,7 +4,7 @@
 #include "core/gui/Gui.h"
 #include "exchange/CsvImport.h"
 #include "exchange/gui/ExchangeLayout.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 #include "exchange/gui/PathLabel.h"
 
 #include <QComboBox>
@@ -101,11 +101,11 @@ frmImport::frmImport(AppContext& ctx, QWidget* parent)
     main->addWidget(frame_->frame, 1);
     resize(tw(9600), tw(8400));
 
-    connect(combo1_, &QComboBox::activated, this, [this] { guardedCommand(ctx_, [this] { targetChosen(); }); });
+    connect(combo1_, &QComboBox::activated, this, [this] { runCommand(ctx_, [this] { targetChosen(); }); });
     connect(cmbFremdSystem_, &QComboBox::activated, this,
-            [this](int index) { guardedCommand(ctx_, [this, index] { systemChosen(index); }); });
-    connect(btnSuchen_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { chooseFile(); }); });
-    connect(btnSave_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { runImport(); }); });
+            [this](int index) { runCommand(ctx_, [this, index] { systemChosen(index); }); });
+    connect(btnSuchen_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
+    connect(btnSave_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { runImport(); }); });
     connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -5,7 +5,7 @@
 #include "core/DataAccess.h"
 #include "core/gui/Gui.h"
 #include "exchange/SchoolYear.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,7 @@ frmKalenderExport::frmKalenderExport(AppContext& ctx, int classId, QWidget* pare
     cmbKlasse_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbKlasse_->setMinimumContentsLength(20);
     cmbKlasse_->addItem(QStringLiteral(" Keine Klasse"), 0);
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         for (const NameEntry& e : readNameList(ctx_.db, ctx_.scrambler, Tables::Klasse, QString()))
             cmbKlasse_->addItem(e.caption, e.id);
     });
@@ -58,7 +58,7 @@ frmKalenderExport::frmKalenderExport(AppContext& ctx, int classId, QWidget* pare
 
     // The public holidays are those of the state chosen in the settings.
     QString state;
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         calendar::Holidays& holidays = ctx_.service<calendar::Holidays>();
         holidays.prepareHolidayYear(current);
         if (holidays.selectedStateId() > 0)
@@ -107,7 +107,7 @@ frmKalenderExport::frmKalenderExport(AppContext& ctx, int classId, QWidget* pare
     connect(cmbKlasse_, &QComboBox::currentIndexChanged, this, &frmKalenderExport::updateSummary);
     connect(chkFreieTage_, &QCheckBox::toggled, this, &frmKalenderExport::updateSummary);
     connect(chkFeiertage_, &QCheckBox::toggled, this, &frmKalenderExport::updateSummary);
-    connect(btnExport_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { exportFile(); }); });
+    connect(btnExport_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { exportFile(); }); });
     connect(btnAbbrechen_, &QPushButton::clicked, this, &QDialog::reject);
     updateSummary();
 }
@@ -140,7 +140,7 @@ void frmKalenderExport::updateSummary()
         return;
     }
     btnExport_->setEnabled(true);
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         const auto n = ICalendarExport(ctx_).entries(c).size();
         lblSumme_->setText(QString::number(n) + (n == 1 ? QStringLiteral(" Termin") : QStringLiteral(" Termine")) +
                            QStringLiteral(" im Schuljahr ") + SchoolYear::name(c.schoolYear) + QLatin1Char('.'));

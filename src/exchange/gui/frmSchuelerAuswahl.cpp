@@ -4,7 +4,7 @@
 #include "core/DataAccess.h"
 #include "core/gui/Gui.h"
 #include "exchange/gui/ExchangeLayout.h"
-#include "exchange/gui/GuardedCommand.h"
+#include "core/gui/CommandGuard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,7 +45,7 @@ frmSchuelerAuswahl::frmSchuelerAuswahl(AppContext& ctx, QWidget* parent)
         grid->addWidget(combo1_[i], i, 1);
     }
     grid->setColumnStretch(1, 1);
-    guardedCommand(ctx_, [&] {
+    runCommand(ctx_, [&] {
         CsvExport exporter(ctx_);
         for (int i = 0; i < 3; ++i) {
             for (const NameEntry& e : exporter.selectionEntries(tables[i])) combo1_[i]->addItem(e.caption, e.id);
@@ -65,7 +65,7 @@ frmSchuelerAuswahl::frmSchuelerAuswahl(AppContext& ctx, QWidget* parent)
     resize(tw(5400), tw(2400));
     setMaximumHeight(sizeHint().height() + 20);
 
-    connect(btnSave_, &QPushButton::clicked, this, [this] { guardedCommand(ctx_, [this] { save(); }); });
+    connect(btnSave_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { save(); }); });
 }
 
 void frmSchuelerAuswahl::save()

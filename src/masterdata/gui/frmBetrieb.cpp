@@ -82,8 +82,11 @@ bool frmBetrieb::save()
         ctx_.platform.message(e.message(), MsgButtons::Ok, MsgIcon::None);
         changed_ = true;
         return false;
-    } catch (const DbError&) {
-        ctx_.platform.message(kSaveFailedMessage, MsgButtons::Ok, MsgIcon::Critical, kSaveTitle);
+    } catch (const DbError& e) {
+        // The database's own number and text, as every other command shows them.
+        ctx_.platform.message(kSaveFailedMessage + QStringLiteral("\r\n") + QString::number(e.code()) +
+                                  QStringLiteral("  ") + e.message(),
+                              MsgButtons::Ok, MsgIcon::Critical, kSaveTitle);
         changed_ = true;
         return false;
     }
