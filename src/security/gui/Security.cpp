@@ -48,9 +48,11 @@ void openDeleteAllDialog(AppContext& ctx, QWidget* parent)
 bool encryptStickData(AppContext& ctx, QWidget* parent)
 {
     QWidget* owner = parentOr(parent);
-    try {
+    bool encrypted = false;
+    // The command reports its own failures; what still escapes is shown as every command shows it.
+    runCommand(ctx, [&] {
         frmVerschluesseln dlg(ctx, owner);
-        if (dlg.exec() != QDialog::Accepted) return false;
+        if (dlg.exec() != QDialog::Accepted) return;
         // The progress shows once the backup is made and the conversion runs.
         std::unique_ptr<QProgressDialog> progress;
         const auto step = [&](qint64 done, qint64 total) {
@@ -74,11 +76,9 @@ bool encryptStickData(AppContext& ctx, QWidget* parent)
             if (progress) progress->hide();
             showRecoveryCodes(ctx, sheet, owner);
         });
-        return result == StickEncryption::Result::Encrypted;
-    } catch (const std::exception& e) {
-        ctx.platform.message(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Critical, StickEncryption::title());
-        return false;
-    }
+        encrypted = result == StickEncryption::Result::Encrypted;
+    });
+    return encrypted;
 }
 
 }  // namespace quorvan::security
