@@ -3,6 +3,8 @@
 #include "app/frmStart.h"
 #include "calendar/gui/CalendarOpeners.h"
 #include "core/AppContext.h"
+#include "exchange/gui/ExchangeOpeners.h"
+#include "masterdata/letters/gui/LetterOpeners.h"
 #include "masterdata/gui/MasterDataPane.h"
 #include "masterdata/gui/RecordEditor.h"
 #include "print/gui/ReportOpeners.h"
@@ -24,6 +26,11 @@ void wireWindows(AppContext& ctx, frmStart* mainWindow)
         };
     }
     print::registerPrintOpeners(ctx, std::move(shownPanel));
+    letters::registerLetterOpeners(ctx, mainWindow);
+    QPointer<frmStart> main(mainWindow);
+    exchange::registerExchangeOpeners(ctx, mainWindow, [main] {
+        if (main) main->pane()->rebuildTree();
+    });
 }
 
 }  // namespace quorvan

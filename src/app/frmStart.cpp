@@ -200,6 +200,21 @@ void frmStart::buildSettingsMenu()
                 if (auto& fn = ctx_.service<Openers>().holidaySettings) fn();
             }));
     openerActions_.append({feiertage, [this] { return bool(ctx_.service<Openers>().holidaySettings); }});
+    const struct {
+        const char* caption;
+        const char* name;
+        std::function<void()> Openers::*opener;
+    } kExchange[] = {{"Ferien importieren…", "mnuFerienImport", &Openers::holidayImport},
+                     {"Kalender exportieren…", "mnuKalenderExport", &Openers::calendarExport}};
+    for (const auto& e : kExchange) {
+        auto* a = mnuEinstellungen_->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(QLatin1String(e.name));
+        const auto member = e.opener;
+        connect(a, &QAction::triggered, this, guarded(ctx_, [this, member] {
+                    if (auto& fn = ctx_.service<Openers>().*member) fn();
+                }));
+        openerActions_.append({a, [this, member] { return bool(ctx_.service<Openers>().*member); }});
+    }
     if (ctx_.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")).isEmpty()) {
         auto* a = mnuEinstellungen_->addAction(QStringLiteral("Alle Daten löschen"));
         a->setObjectName(QStringLiteral("mnuEinstellung3"));

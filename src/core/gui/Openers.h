@@ -58,6 +58,9 @@ struct Openers {
     std::function<void()> serialLetters;
     std::function<void()> importData;
     std::function<void()> exportData;
+    // The settings menu's iCalendar exchange: school holidays in, the calendar out.
+    std::function<void()> holidayImport;
+    std::function<void()> calendarExport;
 };
 
 }  // namespace quorvan
