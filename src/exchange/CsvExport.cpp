@@ -113,6 +113,7 @@ ExchangeMessage ExportResult::message() const
         m.text += QLatin1String(kCrLf) + QString::number(replacedCharacters) +
                   QStringLiteral(" Zeichen gibt es im Zeichensatz der Datei (Windows-1252) nicht; sie wurden ohne "
                                  "Akzent oder als \"?\" geschrieben.");
+    m.text += QLatin1String(kCrLf) + QString::fromUtf8(CsvExport::kClearTextNote);
     return m;
 }
 

@@ -79,6 +79,10 @@ class CsvExport {
 public:
     static constexpr const char* kTitle = "Export OK";
     static constexpr const char* kFailureTitle = "Export Daten";
+    // Closes every successful export's message: the file holds the pupils' data in clear text.
+    static constexpr const char* kClearTextNote =
+        "Die exportierte Datei ist nicht verschlüsselt. Bewahren Sie sie nicht auf dem Stick auf und löschen Sie "
+        "sie nach Gebrauch.";
     // First entries of the pupil selection's three lists.
     static constexpr const char* kAllClasses = " Alle Klassen";
     static constexpr const char* kAllFirms = " Alle Betriebe";

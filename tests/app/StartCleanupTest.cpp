@@ -7,6 +7,7 @@
 #include "security/gui/frmPasswort.h"
 #include "app/frmStart.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,7 +47,8 @@ void StartCleanupTest::startRemovesACutOffCopyAndSettlesACutOffDeleteAll()
     // The class is still there, so the deletion was rolled back: offered again
     // from the next start on, not in this run, whose menu was built before.
     QCOMPARE(c.settings.read(QStringLiteral("Program"), QStringLiteral("Daten")), QString());
-    QCOMPARE(w.settingsMenu()->actions().size(), 3);
+    for (const QAction* a : w.settingsMenu()->actions())
+        QVERIFY(a->objectName() != QStringLiteral("mnuEinstellung3"));  // "Alle Daten löschen"
     w.close();
 }
 

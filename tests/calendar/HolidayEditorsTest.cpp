@@ -166,6 +166,7 @@ TEST_F(HolidayRulesTest, ReadsTheDefaultRulesAndStates)
     EXPECT_EQ(stateIdOfName(s, QStringLiteral("Atlantis")), 0);
 }
 
+// The undo log counts entries by their first piece (LFD 0): an encrypted row image takes several rows.
 TEST_F(HolidayRulesTest, UntickingTheOnlyStateHoldsNowhere)
 {
     // Rosenmontag holds in Nordrhein-Westfalen only ("10").
@@ -175,7 +176,7 @@ TEST_F(HolidayRulesTest, UntickingTheOnlyStateHoldsNowhere)
     EXPECT_TRUE(holiday(QDate(2024, 2, 12)).isEmpty());  // at once, without a new start
     chooseState(QStringLiteral("Bayern"));
     EXPECT_TRUE(holiday(QDate(2024, 2, 12)).isEmpty());  // and not in every other state
-    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE KZ = 2 AND Tabelle = 'FeierTage'")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE KZ = 2 AND Tabelle = 'FeierTage' AND LFD = 0")), 1);
 
     // Undo brings the rule back for Nordrhein-Westfalen.
     ctx().undo.undoLast();
@@ -193,7 +194,7 @@ TEST_F(HolidayRulesTest, TicksOfSeveralRulesAreOneTransactionAndTheStateIsStored
     EXPECT_EQ(holiday(QDate(2024, 11, 20)), QStringLiteral("Buß- und Bettag"));
     chooseState(QStringLiteral("Baden-Württemberg"));
     EXPECT_EQ(holiday(QDate(2024, 1, 6)), QStringLiteral("Hl. Drei Könige"));
-    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE Tabelle = 'FeierTage'")), 2);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE Tabelle = 'FeierTage' AND LFD = 0")), 2);
     chooseState(QStringLiteral("Bayern"));
 
     // A failing write takes back every rule of the save, and the state stays.
@@ -204,7 +205,7 @@ TEST_F(HolidayRulesTest, TicksOfSeveralRulesAreOneTransactionAndTheStateIsStored
     EXPECT_EQ(ctx().settings.read(QStringLiteral("Program"), QStringLiteral("Bundesland")), QStringLiteral("Bayern"));
     chooseState(QStringLiteral("Sachsen"));
     EXPECT_EQ(holiday(QDate(2024, 1, 1)), QStringLiteral("Neujahr"));
-    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE Tabelle = 'FeierTage'")), 2);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT * FROM t_LOG WHERE Tabelle = 'FeierTage' AND LFD = 0")), 2);
 }
 
 TEST_F(HolidayRulesTest, EveryStateMovedOutHoldsNowhere)

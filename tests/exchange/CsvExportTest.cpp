@@ -13,6 +13,9 @@
 namespace quorvan::exchange {
 namespace {
 
+// Every successful export ends its message with the clear-text advice.
+const QString kNote = QStringLiteral("\r\n") + QString::fromUtf8(CsvExport::kClearTextNote);
+
 class Export : public test::ExchangeFixture {
 protected:
     // The written lines (decoded), without the final line end.
@@ -90,7 +93,7 @@ TEST_F(Export, PupilsChosenByTheThreeLists)
         EXPECT_EQ(lines.first(), QStringLiteral("Name; Klasse; Betrieb; Beruf; "));
         EXPECT_EQ(lines.mid(1), c.lines);
         EXPECT_EQ(r.rows, c.lines.size());
-        EXPECT_EQ(r.message().text, QStringLiteral("Es wurden %1 Zeilen exportiert").arg(c.lines.size()));
+        EXPECT_EQ(r.message().text, QStringLiteral("Es wurden %1 Zeilen exportiert").arg(c.lines.size()) + kNote);
         EXPECT_EQ(r.message().title, QStringLiteral("Export OK"));
     }
     // The lists of the selection: names in the order of the database.
@@ -165,7 +168,7 @@ TEST_F(Export, NoColumnCheckedStillWritesALinePerRow)
     addPupil(QStringLiteral("Brandt"), QStringLiteral("Ben"), k, 0, 0);
     ExportResult r;
     EXPECT_EQ(exportLines(ExportSource::Pupils, {}, only(ExportSource::Pupils, {}), &r), (QStringList{"", "", ""}));
-    EXPECT_EQ(r.message().text, QStringLiteral("Es wurden 2 Zeilen exportiert"));
+    EXPECT_EQ(r.message().text, QStringLiteral("Es wurden 2 Zeilen exportiert") + kNote);
 }
 
 TEST_F(Export, FileInWindows1252ReplacingAnOldOne)
@@ -182,7 +185,7 @@ TEST_F(Export, FileInWindows1252ReplacingAnOldOne)
     EXPECT_EQ(r.replacedCharacters, 1);
     EXPECT_EQ(r.message().text, QStringLiteral("Es wurden 1 Zeilen exportiert\r\n1 Zeichen gibt es im Zeichensatz der "
                                                "Datei (Windows-1252) nicht; sie wurden ohne Akzent oder als \"?\" "
-                                               "geschrieben."));
+                                               "geschrieben.") + kNote);
 
     const ExportResult failed = CsvExport(ctx()).run(ExportSource::Pupils, {}, cols, stick.path(QStringLiteral("fehlt/x.csv")));
     EXPECT_FALSE(failed.exported());

@@ -411,7 +411,10 @@ private Q_SLOTS:
                 saveShots(d, QStringLiteral("export"));
                 d->saveButton()->click();
                 const auto& m = platform().messages.back();
-                QCOMPARE(m.text, QStringLiteral("Es wurden 2 Zeilen exportiert"));
+                // The file is clear text, and the message says so.
+                QCOMPARE(m.text, QStringLiteral("Es wurden 2 Zeilen exportiert\r\nDie exportierte Datei ist nicht "
+                                                "verschlüsselt. Bewahren Sie sie nicht auf dem Stick auf und löschen "
+                                                "Sie sie nach Gebrauch."));
                 QCOMPARE(m.title, QStringLiteral("Export OK"));
                 QCOMPARE(m.icon, MsgIcon::Information);
                 d->closeButton()->click();
