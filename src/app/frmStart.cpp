@@ -194,12 +194,6 @@ void frmStart::buildSettingsMenu()
                 }));
         openerActions_.append({a, [this] { return bool(ctx_.service<Openers>().calendar); }});
     }
-    auto* feiertage = mnuEinstellungen_->addAction(QStringLiteral("&Feiertage einstellen"));
-    feiertage->setObjectName(QStringLiteral("mnuFeiertage"));
-    connect(feiertage, &QAction::triggered, this, guarded(ctx_, [this] {
-                if (auto& fn = ctx_.service<Openers>().holidaySettings) fn();
-            }));
-    openerActions_.append({feiertage, [this] { return bool(ctx_.service<Openers>().holidaySettings); }});
     const struct {
         const char* caption;
         const char* name;

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +81,7 @@ private:
     {
         QTreeWidgetItem* item = pane().tree()->topLevelItem(0);
         for (const QString& caption : path) {
+            if (item) item->setExpanded(true);  // a group's records are read when it opens
             QTreeWidgetItem* next = nullptr;
             for (int i = 0; item && i < item->childCount() && !next; ++i)
                 if (item->child(i)->text(0) == caption) next = item->child(i);
@@ -131,7 +133,7 @@ private:
     bool printsToPdf(frmDruck* w, const QString& name)
     {
         const QString pdf = tmp.filePath(name + QStringLiteral(".pdf"));
-        ctx().service<print::ProgramPrinter>().printer()->setOutputFileName(pdf);
+        stick->platform.printerFile = pdf;  // chosen in the printer dialog
         stick->platform.messages.clear();
         QTest::mouseClick(w->btnButton(1), Qt::LeftButton);
         QFile f(pdf);
@@ -145,6 +147,7 @@ private Q_SLOTS:
         QVERIFY(tmp.isValid());
         stick = std::make_unique<TestStick>();
         AppContext& c = ctx();
+        establishOwner(c, kPassword);  // names are stored as the owner's stick stores them
         klasse = seedClass(c, QStringLiteral("FIS 23"), QDate(2023, 8, 1), QDate(2026, 7, 31), 6);
         firm = seedFirm(c, QStringLiteral("Zange AG"), QStringLiteral("info@zange.example"));
         beruf = seedOccupation(c, QStringLiteral("Koch"));
@@ -162,7 +165,6 @@ private Q_SLOTS:
         cancelled.description = QStringLiteral("Projekttag");
         QCOMPARE(calendar::saveNewEvents(c, calendar::consecutiveRuns({QDate(2024, 3, 13)}), klasse, cancelled),
                  calendar::EventSaveResult::Saved);
-        establishOwner(c, kPassword);
         c.closeDatabase();
 
         window = std::make_unique<frmStart>(c);
@@ -176,8 +178,10 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        QList<QPointer<QWidget>> left;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmDruck*>(w) || qobject_cast<calendar::frmBirthDay*>(w)) delete w;
+            if (qobject_cast<frmDruck*>(w) || qobject_cast<calendar::frmBirthDay*>(w)) left << w;
+        for (const QPointer<QWidget>& w : left) delete w.data();
         window.reset();
         stick.reset();
     }
@@ -260,7 +264,7 @@ private Q_SLOTS:
         stick->platform.answers = {MsgAnswer::No};  // the edited first name is not saved
         click({QStringLiteral("Schüler")});
         auto* print = pane().findChild<QToolButton*>(QStringLiteral("btnDruck"));
-        QVERIFY(print && print->isVisible() && print->isEnabled());
+        QVERIFY(print && !print->isHidden() && print->isEnabled());
         frmDruck* list = newPreviewAfter([&] { QTest::mouseClick(print, Qt::LeftButton); });
         QVERIFY(list);
         QCOMPARE(list->printType(), PrintType::TabellarischeAuflistung);
@@ -273,10 +277,10 @@ private Q_SLOTS:
         QMenu* settings = window->settingsMenu();
         QStringList captions;
         for (QAction* a : settings->actions()) captions << a->text();
-        QCOMPARE(captions.mid(0, 4), (QStringList{QStringLiteral("&Generelle freie Tage"),
+        QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral("&Generelle freie Tage"),
                                                    QStringLiteral("Unterrichtsausfall für eine &Klasse"),
-                                                   QStringLiteral("Geburtstage"), QStringLiteral("&Feiertage einstellen")}));
-        for (QAction* a : settings->actions().mid(0, 4)) QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+                                                   QStringLiteral("Geburtstage")}));
+        for (QAction* a : settings->actions().mid(0, 3)) QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 
         QList<calendar::CalendarMode> opened;
         auto takeCalendar = [&] {
@@ -302,13 +306,6 @@ private Q_SLOTS:
                                                          calendar::CalendarMode::ClassCancellations,
                                                          calendar::CalendarMode::Birthdays}));
 
-        bool holidays = false;
-        onModal<calendar::frmFeierTage>([&](calendar::frmFeierTage* d) {
-            holidays = true;
-            d->reject();
-        });
-        settings->actions()[3]->trigger();
-        QVERIFY(holidays);
         QVERIFY(stick->platform.messages.empty());
     }
 

@@ -458,8 +458,9 @@ void frmDruck::syncPagingButtons()
             buttons[i]->setVisible(shown);
             if (!shown) continue;
             buttons[i]->setEnabled(report_->pagingEnabled(row, i));
-            buttons[i]->setToolTip(report_->pagingTip(row, i));
-            buttons[i]->setAccessibleName(QString());
+            const QString tip = report_->pagingTip(row, i);
+            buttons[i]->setToolTip(tip);
+            buttons[i]->setAccessibleName(tip);
         }
     }
     const QString label = report_ ? report_->pageLabel() : QString();
