@@ -183,11 +183,13 @@ void MainWindowTest::settingsMenuOffersDeleteAllUntilUsed()
         frmStart w(*stick->ctx);
         QVERIFY(logIn(w));
         const auto actions = w.settingsMenu()->actions();
-        QCOMPARE(actions.size(), used ? 3 : 4);
+        QCOMPARE(actions.size(), used ? 5 : 6);
         QCOMPARE(actions.at(0)->text(), QStringLiteral("&Generelle freie Tage"));
         QCOMPARE(actions.at(1)->text(), QStringLiteral("Unterrichtsausfall für eine &Klasse"));
         QCOMPARE(actions.at(2)->text(), QStringLiteral("Geburtstage"));
-        if (!used) QCOMPARE(actions.at(3)->text(), QStringLiteral("Alle Daten löschen"));
+        QCOMPARE(actions.at(3)->text(), QStringLiteral("Ferien importieren…"));
+        QCOMPARE(actions.at(4)->text(), QStringLiteral("Kalender exportieren…"));
+        if (!used) QCOMPARE(actions.at(5)->text(), QStringLiteral("Alle Daten löschen"));
         w.close();
     }
 }
