@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ConsolePlatform.h"
+#include "app/ExchangeCommand.h"
 #include "app/ReportCommand.h"
 #include "core/AppContext.h"
 #include "core/StickSetup.h"
@@ -36,7 +37,12 @@ bool isPasswordOption(const QString& a)
 
 }  // namespace
 
-CommandLine::CommandLine() { add(std::make_unique<ReportCommand>()); }
+CommandLine::CommandLine()
+{
+    add(std::make_unique<ReportCommand>());
+    add(std::make_unique<ExchangeCommand>(ExchangeCommand::Direction::Import));
+    add(std::make_unique<ExchangeCommand>(ExchangeCommand::Direction::Export));
+}
 
 void CommandLine::add(std::unique_ptr<Command> command) { commands_.push_back(std::move(command)); }
 

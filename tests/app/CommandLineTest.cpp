@@ -175,6 +175,65 @@ TEST_F(CommandLineTest, MistakesInTheCall)
     EXPECT_EQ(failures(), 0);
 }
 
+// CSV import and export by the same code as the windows: the pupils of one stick
+// exported and imported into another give the same pupils, classes, firms and
+// occupations; a second import of the file adds nothing.
+TEST_F(CommandLineTest, CsvExportAndImportBetweenTwoSticks)
+{
+    const QString csv = data.stick.path(QStringLiteral("schueler.csv"));
+    EXPECT_EQ(run({"export", "Schueler", csv}), CommandLine::Ok) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Es wurden 3 Zeilen exportiert"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("nicht verschlüsselt")));
+
+    RegisterStick other;
+    other.ctx().closeDatabase();
+    auto runOn = [&](RegisterStick& target, const QStringList& args) {
+        out.clear();
+        err.clear();
+        QTextStream o(&out), e(&err);
+        return CommandLine().run(args, target.stick.dir(), QStringLiteral("quorvan"), o, e,
+                                 [](QTextStream&) { return std::optional<QString>(QStringLiteral("geheim")); });
+    };
+    EXPECT_EQ(runOn(other, {"import", "schüler", csv}), CommandLine::Ok) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Daten wurden erfolgreich importiert!"))) << out.toStdString();
+    EXPECT_EQ(runOn(other, {"import", "SCHÜLER", csv}), CommandLine::Ok);
+    EXPECT_TRUE(out.contains(QStringLiteral("Neu: 0"))) << out.toStdString();
+
+    // The second stick's pupils written out again give the same file.
+    const QString back = data.stick.path(QStringLiteral("zurueck.csv"));
+    EXPECT_EQ(runOn(other, {"export", "Schüler", back}), CommandLine::Ok) << err.toStdString();
+    // Names and references survive; empty fields come back as the import's "-" and day 0.
+    auto leadingColumns = [](const QString& path) {
+        QFile f(path);
+        QStringList rows;
+        if (!f.open(QIODevice::ReadOnly)) return rows;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            rows << QString::fromLatin1(line).section(QLatin1Char(';'), 0, 5);
+        return rows;
+    };
+    const QStringList written = leadingColumns(csv);
+    EXPECT_EQ(leadingColumns(back), written);
+    ASSERT_EQ(written.size(), 5);  // header, three pupils, the end of the last line
+    EXPECT_EQ(written[1], QString::fromUtf8("Schüler01; Vorname; w; FIS 23; -; -"));
+
+    struct Mistake {
+        QStringList args;
+        int exit;
+        const char* says;
+    };
+    const Mistake calls[] = {
+        {{"import", "Noten", csv}, CommandLine::Usage, "Unbekanntes Ziel"},
+        {{"export", "Klassen"}, CommandLine::Usage, "export <Quelle> DATEI"},
+        {{"import", "Klassen", csv, "--system", "Fehlt"}, CommandLine::Failed, "gibt es in ImportExport nicht"},
+        {{"import", "Klassen", data.stick.path(QStringLiteral("fehlt.csv"))}, CommandLine::Failed, "fehlt.csv"},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run(c.args), c.exit);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+    }
+}
+
 TEST(CommandLinePassword, FromTheEnvironmentOnceAndNeverLeftBehind)
 {
     qputenv(CommandLine::kPasswordVariable, "Geheim 1");

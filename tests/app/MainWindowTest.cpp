@@ -182,12 +182,15 @@ void MainWindowTest::settingsMenuOffersDeleteAllUntilUsed()
         if (used) stick->ctx->settings.write(QStringLiteral("Program"), QStringLiteral("Daten"), QStringLiteral("OK"));
         frmStart w(*stick->ctx);
         QVERIFY(logIn(w));
-        QStringList captions;
-        for (QAction* a : w.settingsMenu()->actions()) captions << a->text();
-        QCOMPARE(captions.mid(0, 3), (QStringList{QStringLiteral("&Generelle freie Tage"),
-                                                   QStringLiteral("Unterrichtsausfall für eine &Klasse"),
-                                                   QStringLiteral("Geburtstage")}));
-        QCOMPARE(captions.contains(QStringLiteral("Alle Daten löschen")), !used);
+        const auto actions = w.settingsMenu()->actions();
+        QCOMPARE(actions.size(), used ? 6 : 7);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("&Generelle freie Tage"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Unterrichtsausfall für eine &Klasse"));
+        QCOMPARE(actions.at(2)->text(), QStringLiteral("Geburtstage"));
+        QCOMPARE(actions.at(3)->text(), QStringLiteral("&Feiertage einstellen"));
+        QCOMPARE(actions.at(4)->text(), QStringLiteral("Ferien importieren…"));
+        QCOMPARE(actions.at(5)->text(), QStringLiteral("Kalender exportieren…"));
+        if (!used) QCOMPARE(actions.at(6)->text(), QStringLiteral("Alle Daten löschen"));
         w.close();
     }
 }

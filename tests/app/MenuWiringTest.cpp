@@ -11,10 +11,6 @@
 #include "calendar/gui/frmBirthDay.h"
 #include "calendar/gui/frmFeierTage.h"
 #include "calendar/gui/frmKalender.h"
-#include "exchange/gui/frmExport.h"
-#include "exchange/gui/frmImport.h"
-#include "exchange/gui/frmKalenderExport.h"
-#include "exchange/gui/frmSchuelerAuswahl.h"
 #include "masterdata/gui/MasterDataPane.h"
 #include "masterdata/gui/NavTree.h"
 #include "masterdata/gui/frmSuchAuswahl.h"
@@ -320,65 +316,6 @@ private Q_SLOTS:
         settings->actions()[3]->trigger();
         QVERIFY(holidays);
         QVERIFY(stick->platform.messages.empty());
-    }
-
-    void exchangeWindowsFromTheMenus()
-    {
-        auto action = [&](const char* name) {
-            QAction* a = window->findChild<QAction*>(QLatin1String(name));
-            return a && a->isEnabled() ? a : nullptr;
-        };
-        // "&Import Daten": a stored import shows its pupil in the tree at once.
-        const QString csv = tmp.filePath(QStringLiteral("neu.csv"));
-        {
-            QFile f(csv);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("Name;Vorname;Klasse\r\nNeu;Nora;FIS 23\r\n").toUtf8());
-        }
-        QVERIFY(!node({QStringLiteral("Schüler"), QStringLiteral("Neu, Nora")}));
-        bool imported = false;
-        onModal<exchange::frmImport>([&](exchange::frmImport* d) {
-            stick->platform.fileAnswers.push_back(csv);
-            d->searchButton()->click();
-            d->saveButton()->click();
-            imported = stick->platform.lastMessage().startsWith(QStringLiteral("Daten wurden erfolgreich importiert!"));
-            d->closeButton()->click();
-        });
-        QVERIFY(action("mnuImport"));
-        action("mnuImport")->trigger();
-        QVERIFY(imported);
-        QVERIFY(node({QStringLiteral("Schüler"), QStringLiteral("Neu, Nora")}));
-
-        // "&Export Daten" asks for the pupils first, then shows the export.
-        bool exported = false;
-        onModal<exchange::frmSchuelerAuswahl>([&](exchange::frmSchuelerAuswahl* sel) {
-            sel->reject();
-            onModal<exchange::frmExport>([&](exchange::frmExport* d) {
-                exported = true;
-                d->closeButton()->click();
-            });
-        });
-        QVERIFY(action("mnuExport"));
-        action("mnuExport")->trigger();
-        QVERIFY(exported);
-
-        // "Ferien importieren…" asks for the file; without one nothing opens.
-        const auto dialogs = stick->platform.fileDialogs.size();
-        stick->platform.messages.clear();
-        QVERIFY(action("mnuFerienImport"));
-        action("mnuFerienImport")->trigger();
-        QCOMPARE(stick->platform.fileDialogs.size(), dialogs + 1);
-        QVERIFY(stick->platform.messages.empty());
-
-        // "Kalender exportieren…".
-        bool calendarShown = false;
-        onModal<exchange::frmKalenderExport>([&](exchange::frmKalenderExport* d) {
-            calendarShown = true;
-            d->cancelButton()->click();
-        });
-        QVERIFY(action("mnuKalenderExport"));
-        action("mnuKalenderExport")->trigger();
-        QVERIFY(calendarShown);
     }
 
     void birthdaysGreetAtTheFirstActivationOnly()

@@ -41,9 +41,6 @@ struct Openers {
     std::function<void(calendar::CalendarMode mode)> calendar;
     std::function<void()> holidaySettings;
     std::function<void()> birthdays;
-    // School holidays from an iCalendar file, and the calendar out as one.
-    std::function<void()> holidayImport;
-    std::function<void()> calendarExport;
 
     // Letters and mails from the standard template, to a firm or a pupil (or the pupil's firm).
     std::function<void(int firmId)> letterToFirm;
@@ -61,6 +58,9 @@ struct Openers {
     std::function<void()> serialLetters;
     std::function<void()> importData;
     std::function<void()> exportData;
+    // The settings menu's iCalendar exchange: school holidays in, the calendar out.
+    std::function<void()> holidayImport;
+    std::function<void()> calendarExport;
 };
 
 }  // namespace quorvan
