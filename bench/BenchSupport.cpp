@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace quorvan::security;
+
 namespace quorvan::bench {
 
 const QString& bigSchoolFolder()

@@ -11,6 +11,7 @@
 
 using namespace quorvan;
 using namespace quorvan::bench;
+using namespace quorvan::security;
 
 namespace {
 
