@@ -44,3 +44,8 @@ private:
 };
 
 }  // namespace quorvan::calendar
+
+namespace quorvan {
+// The names as code written before the subsystem had its own namespace uses them.
+using calendar::ReasonList;
+}  // namespace quorvan

@@ -88,3 +88,8 @@ bool saveAbsence(AppContext& ctx, const AbsenceInput& input);
 bool deleteAbsence(AppContext& ctx, int pupilId, const QDate& day);
 
 }  // namespace quorvan::calendar
+
+namespace quorvan {
+// The names as code written before the subsystem had its own namespace uses them.
+using calendar::AbsenceRecord;
+}  // namespace quorvan

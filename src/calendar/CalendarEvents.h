@@ -86,3 +86,9 @@ EventSaveResult changeEventOfDay(AppContext& ctx, const QDate& day, int classId,
 bool deleteEventOfDay(AppContext& ctx, const QDate& day, int classId);
 
 }  // namespace quorvan::calendar
+
+namespace quorvan {
+// The names as code written before the subsystem had its own namespace uses them.
+using calendar::EventRecord;
+using calendar::DayRun;
+}  // namespace quorvan
