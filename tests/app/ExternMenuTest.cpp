@@ -19,6 +19,7 @@
 #include "ModalHelper.h"
 #include "Seed.h"
 #include "TestStick.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,14 +43,6 @@ QAction* entry(const QList<QAction*>& actions, const QString& text)
     for (QAction* a : actions)
         if (a->text() == text) return a;
     return nullptr;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 }  // namespace

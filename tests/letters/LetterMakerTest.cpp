@@ -12,6 +12,7 @@
 #include "masterdata/letters/LetterMaker.h"
 #include "masterdata/letters/MailLink.h"
 #include "masterdata/letters/PlaceholderScanner.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,34 +24,6 @@ using namespace quorvan::letters;
 using namespace quorvan::test;
 
 namespace {
-
-QByteArray cp1252(const QString& s)
-{
-    QByteArray out;
-    for (QChar c : s) out.append(char(PlaceholderScanner::cp1252Byte(c)));
-    return out;
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList filesIn(const QString& folder)
-{
-    QStringList l = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    l.sort();
-    return l;
-}
 
 struct LetterFixture {
     LetterFixture() : c(*stick.ctx), school(seedLetterSchool(c)), maker(c)

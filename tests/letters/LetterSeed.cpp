@@ -3,6 +3,7 @@
 #include "Seed.h"
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
+#include "masterdata/letters/PlaceholderScanner.h"
 
 namespace quorvan::test {
 
@@ -33,6 +34,13 @@ LetterSchool seedLetterSchool(AppContext& c)
                {QStringLiteral("Ort"), QStringLiteral("Bremen")},
                {QStringLiteral("eMail"), QStringLiteral("anna.meier@example.org")}});
     return s;
+}
+
+QByteArray cp1252(const QString& s)
+{
+    QByteArray out;
+    for (QChar c : s) out.append(char(letters::PlaceholderScanner::cp1252Byte(c)));
+    return out;
 }
 
 }  // namespace quorvan::test

@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -24,5 +25,8 @@ LetterSchool seedLetterSchool(AppContext& c);
 
 // Sets fields of a row; texts of width-50 fields are stored scrambled.
 void setFields(AppContext& c, const QString& table, int id, const std::vector<std::pair<QString, QVariant>>& fields);
+
+// A text as the .DOC templates hold it: one Windows-1252 byte per character.
+QByteArray cp1252(const QString& s);
 
 }  // namespace quorvan::test

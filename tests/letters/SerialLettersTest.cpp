@@ -9,6 +9,7 @@
 
 #include "core/Recordset.h"
 #include "masterdata/letters/SerialLetters.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,20 +21,6 @@ using namespace quorvan::letters;
 using namespace quorvan::test;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList entriesIn(const QString& folder)
 {

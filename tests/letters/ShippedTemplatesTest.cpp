@@ -9,6 +9,7 @@
 #include "core/Recordset.h"
 #include "masterdata/letters/DocTemplate.h"
 #include "masterdata/letters/LetterTemplate.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +52,6 @@ QStringList filesOf(const Shipped& s)
     QString doc = kTemplates + QStringLiteral("/Vorlagen/") + name + QStringLiteral(".doc");
     if (name == QLatin1String("Brief")) doc = kTemplates + QStringLiteral("/Brief.Doc");
     return {doc, more + QStringLiteral(".odt"), more + QStringLiteral(".docx")};
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace

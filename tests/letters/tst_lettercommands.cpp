@@ -11,6 +11,7 @@
 #include "masterdata/gui/frmSuchAuswahl.h"
 #include "masterdata/letters/MailLink.h"
 #include "masterdata/letters/gui/LetterCommands.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,20 +34,6 @@ QByteArray briefText(const QString& name, const QString& trainer)
     return (QStringLiteral("An ") + name.leftJustified(19, QLatin1Char(' '), true) + QStringLiteral(", ") +
             trainer.leftJustified(14, QLatin1Char(' '), true) + QLatin1Char('.'))
         .toLatin1();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Takes the entry with this caption in the search selection that opens next.

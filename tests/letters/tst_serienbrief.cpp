@@ -13,6 +13,7 @@
 #include "masterdata/letters/PlaceholderScanner.h"
 #include "masterdata/letters/gui/LetterCommands.h"
 #include "masterdata/letters/gui/frmSerienBrief.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,34 +34,6 @@ using namespace quorvan::letters;
 using namespace quorvan::test;
 
 namespace {
-
-QByteArray cp1252(const QString& s)
-{
-    QByteArray out;
-    for (QChar c : s) out.append(char(PlaceholderScanner::cp1252Byte(c)));
-    return out;
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList filesIn(const QString& folder)
-{
-    QStringList l = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    l.sort();
-    return l;
-}
 
 QAction* menuEntry(QMenu* menu, const QString& text)
 {
