@@ -1,6 +1,7 @@
 #include "core/AppContext.h"
 
 #include "core/DataAccess.h"
+#include "core/Schema.h"
 
 namespace quorvan {
 
@@ -29,6 +30,8 @@ bool AppContext::openDatabaseOrEnd()
                 db.close();
                 throw DbError(1, QStringLiteral("Tabelle fehlt: t_") + table);
             }
+        // A stick of an earlier version gets the indexes of the program's lookups once.
+        schema::ensureLookupIndexes(db);
         return true;
     } catch (const DbError&) {
         endWithStickMessage();

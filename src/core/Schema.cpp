@@ -146,7 +146,34 @@ void createTables(Database& db, bool olderKind)
     }
     db.createIndex(QStringLiteral("t_Gefehlt"), QStringLiteral("Schueler"), QStringLiteral("SchülerID"));
     db.createIndex(QStringLiteral("t_Event"), QStringLiteral("Von"), QStringLiteral("DatumVon"));
+    ensureLookupIndexes(db);
     tx.commit();
+}
+
+int ensureLookupIndexes(Database& db)
+{
+    struct LookupIndex {
+        const char* table;
+        const char* name;
+        const char* column;
+    };
+    static const LookupIndex kIndexes[] = {{"t_Schüler", "Klasse", "KlassenID"},
+                                           {"t_Schüler", "Betrieb", "BetriebsID"},
+                                           {"t_Schüler", "Beruf", "BerufsID"},
+                                           {"t_Event", "Klasse", "KlassenID"}};
+    std::vector<const LookupIndex*> missing;
+    for (const LookupIndex& i : kIndexes) {
+        const QString name = QString::fromUtf8(i.table) + QLatin1Char('_') + QLatin1String(i.name);
+        Statement st = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+        st.bind(1, name);
+        if (!st.step()) missing.push_back(&i);
+    }
+    if (missing.empty()) return 0;
+    Database::Transaction tx(db);
+    for (const LookupIndex* i : missing)
+        db.createIndex(QString::fromUtf8(i->table), QLatin1String(i->name), QLatin1String(i->column));
+    tx.commit();
+    return int(missing.size());
 }
 
 void writeBaseRows(Database& db, const Settings&)

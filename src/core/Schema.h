@@ -44,6 +44,11 @@ std::vector<TableDef> tables(bool olderKind = false);
 
 // Creates all tables with their "Ident" indexes in an empty database.
 void createTables(Database& db, bool olderKind = false);
+// The indexes of the lookups the program makes by a reference: the pupils of a
+// class, firm or occupation and the calendar entries of a class. A new database
+// gets them with its tables; a stored one when it is opened (those it lacks, in
+// one transaction). Returns how many were created.
+int ensureLookupIndexes(Database& db);
 // Writes the rows a new stick starts with: absence reasons, federal states,
 // holiday rules and the password rows of the new-stick state. Width-50 texts
 // are written unscrambled; the first-use scrambling scrambles them once.

@@ -345,7 +345,7 @@ void MainWindowTest::databaseErrorsAreShownAndTheProgramRunsOn()
         bool closes;
     } cases[] = {
         {"undo", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuUndo", false},
-        {"refresh", "ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID", "mnuAktualisieren", false},
+        {"refresh", "ALTER TABLE \"t_Schüler\" RENAME COLUMN KlassenID TO kaputt", "mnuAktualisieren", false},
         {"new pupil with a damaged class table", "ALTER TABLE \"t_Klasse\" RENAME TO kaputt", "mnuNeu1", false},
         {"undo with the stick pulled", "", "mnuUndo", false},
         {"unload", "ALTER TABLE t_LOG RENAME TO kaputt", "mnuBeenden", true},
@@ -382,7 +382,7 @@ void MainWindowTest::startOnADamagedTableEndsWithTheStickMessage()
     auto stick = ownedStick();
     {
         auto& c = stick->reopen();
-        c.db.executeRaw(QStringLiteral("ALTER TABLE \"t_Schüler\" DROP COLUMN KlassenID"));
+        c.db.executeRaw(QStringLiteral("ALTER TABLE \"t_Schüler\" RENAME COLUMN KlassenID TO kaputt"));
         c.closeDatabase();
     }
     frmStart w(*stick->ctx);

@@ -1,5 +1,6 @@
 #include "core/DataAccess.h"
 #include "core/Recordset.h"
+#include "core/Schema.h"
 #include "TestStick.h"
 
 #include <QFile>
@@ -354,4 +355,39 @@ TEST(DataAccess, ASecondConnectionWaitsForTheLockInsteadOfFailing)
     Statement st = db.prepare(QStringLiteral("PRAGMA busy_timeout"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.columnInt(0), Database::kBusyTimeoutMs);
+}
+
+// The pupils of a class, firm or occupation and a class's calendar entries are
+// found through an index, on a new stick and on a stored one that lacked them.
+TEST(DataAccess, LookupsByReferenceUseAnIndexOnNewAndStoredSticks)
+{
+    TestStick stick;
+    int asked = 0;
+    auto plan = [&](const QString& sql) {
+        QString detail;
+        // A new text each time: a kept EXPLAIN statement is not compiled again after the schema changes.
+        Statement st = stick.ctx->db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql +
+                                             QStringLiteral(" -- %1").arg(++asked));
+        while (st.step()) detail += st.columnText(3) + QLatin1Char('\n');
+        return detail;
+    };
+    struct Lookup {
+        QString sql;
+        QString index;
+    };
+    const Lookup lookups[] = {{QStringLiteral("SELECT ID FROM \"t_Schüler\" WHERE KlassenID = 3"), QStringLiteral("t_Schüler_Klasse")},
+                              {QStringLiteral("SELECT ID FROM \"t_Schüler\" WHERE BetriebsID = 3"), QStringLiteral("t_Schüler_Betrieb")},
+                              {QStringLiteral("SELECT ID FROM \"t_Schüler\" WHERE BerufsID = 3"), QStringLiteral("t_Schüler_Beruf")},
+                              {QStringLiteral("SELECT ID FROM t_Event WHERE KlassenID = 3"), QStringLiteral("t_Event_Klasse")}};
+    auto usesItsIndex = [&](const Lookup& l) { return plan(l.sql).contains(l.index); };
+    for (const Lookup& l : lookups) EXPECT_TRUE(usesItsIndex(l)) << plan(l.sql).toStdString();
+    EXPECT_EQ(schema::ensureLookupIndexes(stick.ctx->db), 0);  // nothing to do on a new stick
+
+    // A stick of an earlier version: the indexes come at its next opening.
+    for (const char* name : {"t_Schüler_Klasse", "t_Schüler_Betrieb", "t_Schüler_Beruf", "t_Event_Klasse"})
+        stick.ctx->db.executeRaw(QStringLiteral("DROP INDEX \"%1\"").arg(QString::fromUtf8(name)));
+    EXPECT_FALSE(usesItsIndex(lookups[0])) << plan(lookups[0].sql).toStdString();
+    stick.ctx->closeDatabase();
+    ASSERT_TRUE(stick.ctx->openDatabaseOrEnd());
+    for (const Lookup& l : lookups) EXPECT_TRUE(usesItsIndex(l)) << plan(l.sql).toStdString();
 }

@@ -570,7 +570,7 @@ void PanelsTest::panelCommandsShowDatabaseErrors()
         {"class register", {kKlasse, QStringLiteral("E1A")}, "ALTER TABLE t_Klasse RENAME TO kaputt",
          [](PaneHost& h) { h.clickButton("btnKlassenbuch"); }},
         {"tree rebuilt after a delete", {kSchueler, QStringLiteral("Meier, Anna")},
-         "ALTER TABLE \"t_Schüler\" DROP COLUMN BerufsID", [](PaneHost& h) { h.clickButton("btnDelete"); }},
+         "ALTER TABLE \"t_Schüler\" RENAME COLUMN BerufsID TO kaputt", [](PaneHost& h) { h.clickButton("btnDelete"); }},
         {"context menu of a pupil", {}, "ALTER TABLE t_Betrieb RENAME TO kaputt",
          [](PaneHost& h) {
              Q_EMIT h.pane().tree()->contextRequested(h.node({kSchueler, QStringLiteral("Meier, Anna")}), QPoint(10, 10));
