@@ -119,7 +119,8 @@ QStringList secretsOf(const Pupil& p) { return {p.name, p.first, p.street, p.rem
 void fillScrambledStick(TestStick& stick)
 {
     AppContext& c = *stick.ctx;
-    test::establishOwner(c, kPassword);
+    // Fixed key offsets: the deleted pupil's row must lie in the file the same way in every run.
+    test::establishOwner(c, kPassword, {17, 29});
     RecoveryCodes::store(c.db, RecoveryCodes::generate());
     for (const Pupil& p : kPupils) savePupil(c, p);
     savePupil(c, kDeleted);

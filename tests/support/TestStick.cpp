@@ -44,6 +44,12 @@ void establishOwner(AppContext& ctx, const QString& password)
     ctx.scrambler.establishDataKey();
 }
 
+void establishOwner(AppContext& ctx, const QString& password, std::pair<int, int> keyOffsets)
+{
+    writeOwnerRow(ctx, makePasswordHash(password));
+    ctx.scrambler.establishDataKey(keyOffsets);
+}
+
 QByteArray establishEncryptedOwner(AppContext& ctx, const QString& password)
 {
     const QByteArray key = FieldCipher::newKey();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace quorvan::test {
 
@@ -33,6 +34,9 @@ private:
 // the first use of an earlier version did: a scrambled stick (rows 1 to 10 keep
 // their placeholders: no recovery codes).
 void establishOwner(AppContext& ctx, const QString& password);
+// The same with the scrambler's key offsets given, for a file whose layout does
+// not change from run to run (scrambled texts differ in their UTF-8 length).
+void establishOwner(AppContext& ctx, const QString& password, std::pair<int, int> keyOffsets);
 // Gives the stick an owner whose password wraps a new data key and encrypts its
 // texts, as the first use does now (no recovery codes). The context keeps the
 // data key, as after a login; returns it.
