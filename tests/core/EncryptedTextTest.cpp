@@ -229,9 +229,10 @@ TEST(EncryptedStick, ChangedValuesAreReportedAndNeverReadAsOtherText)
     // What it reads as is no text a save could store: the value cannot be overwritten by it.
     EXPECT_THROW(again.scrambler.scramble(mark), InvalidCharacter);
     // A changed free text alike.
-    again.db.executeRaw(QStringLiteral("INSERT INTO t_Gefehlt (ID, SchülerID, AnfText) VALUES (1, 1, ?)"),
-                        {again.scrambler.storedText(*again.db.fieldInfo(QStringLiteral("t_Gefehlt"), QStringLiteral("AnfText")),
-                                                    QStringLiteral("Psychotherapie-Termin")).replace(5, 1, QLatin1Char('Q'))});
+    QString changedText = again.scrambler.storedText(
+        *again.db.fieldInfo(QStringLiteral("t_Gefehlt"), QStringLiteral("AnfText")), QStringLiteral("Psychotherapie-Termin"));
+    changedText[5] = changedText[5] == QLatin1Char('Q') ? QLatin1Char('R') : QLatin1Char('Q');  // always another character
+    again.db.executeRaw(QStringLiteral("INSERT INTO t_Gefehlt (ID, SchülerID, AnfText) VALUES (1, 1, ?)"), {changedText});
     Recordset rs(again.db, QStringLiteral("SELECT * FROM t_Gefehlt WHERE ID = 1"));
     EXPECT_EQ(again.scrambler.fieldText(rs, QStringLiteral("AnfText")), mark);
 }

@@ -30,16 +30,6 @@ QString indexed(const char* base, int i)
     return QLatin1String(base) + QLatin1Char('_') + QString::number(i);
 }
 
-QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, int x)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    place(b, x, 120, 540, 495);
-    return b;
-}
-
 }  // namespace
 
 frmEvent::frmEvent(AppContext& ctx, const EventRequest& request, QWidget* parent)
@@ -71,9 +61,9 @@ frmEvent::frmEvent(AppContext& ctx, const EventRequest& request, QWidget* parent
     discardApostropheKey(description_);
     discardApostropheKey(text_);
 
-    btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 3060);
-    btnDelete_ = toolButton(this, "btnDelete", QStringLiteral("Löschen"), 3660);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4260);
+    btnSave_ = makeToolButton(this, "btnSave", QStringLiteral("Speichern"), 3060, 120);
+    btnDelete_ = makeToolButton(this, "btnDelete", QStringLiteral("Löschen"), 3660, 120);
+    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4260, 120);
 
     // The two frames on the right, each as high as its title and two option rows
     // need; the dialog ends below the lower one.

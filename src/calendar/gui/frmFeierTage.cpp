@@ -22,17 +22,6 @@ namespace {
 
 constexpr int kRuleIdRole = Qt::UserRole;
 
-QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, int x)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoDefault(false);
-    b->setGeometry(tw(x), tw(60), tw(540), tw(495));
-    return b;
-}
-
 }  // namespace
 
 frmFeierTage::frmFeierTage(AppContext& ctx, QWidget* parent)
@@ -44,8 +33,8 @@ frmFeierTage::frmFeierTage(AppContext& ctx, QWidget* parent)
     setDesignFont(this, 8.25);
     setFixedSize(tw(4950), tw(5535));
 
-    btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 120);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4290);
+    btnSave_ = makeToolButton(this, "btnSave", QStringLiteral("Speichern"), 120, 60);
+    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 4290, 60);
     applyToolButtons(this, QStringLiteral("Save;Ende"));
 
     combo_ = new QComboBox(this);

@@ -30,17 +30,6 @@ constexpr int kToolRow = 600;
 
 const QString kCaption = QStringLiteral("Kalender freie Tage");
 
-QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, int x)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoDefault(false);
-    b->setGeometry(tw(x), tw(45), tw(540), tw(495));
-    return b;
-}
-
 CalendarSelection::Keys keysOf(Qt::KeyboardModifiers m)
 {
     const bool shift = m & Qt::ShiftModifier;
@@ -68,23 +57,23 @@ frmKalender::frmKalender(AppContext& ctx, CalendarMode mode, QWidget* parent)
     static const char* const kJM[] = {"|<", "<", ">", ">|"};
     static const char* const kJMTips[] = {"Ein Jahr zurück", "Einen Monat zurück", "Einen Monat vor", "Ein Jahr vor"};
     for (int i = 0; i < 4; ++i) {
-        btnJM_[i] = toolButton(this, "", QString::fromUtf8(kJMTips[i]), 60 + i * 540);
+        btnJM_[i] = makeToolButton(this, "", QString::fromUtf8(kJMTips[i]), 60 + i * 540, 45);
         btnJM_[i]->setObjectName(QStringLiteral("btnJM_%1").arg(i));
         btnJM_[i]->setText(QString::fromUtf8(kJM[i]));
         setDesignFont(btnJM_[i], 9.75, true);
         connect(btnJM_[i], &QPushButton::clicked, this, [this, i] { navigate(i); });
     }
-    btnFeierTage_ = toolButton(this, "btnFeierTage", QStringLiteral("Feiertage einstellen"), 2400);
+    btnFeierTage_ = makeToolButton(this, "btnFeierTage", QStringLiteral("Feiertage einstellen"), 2400, 45);
     btnFeierTage_->setText(QStringLiteral("F"));
     setDesignFont(btnFeierTage_, 15.75, true);
     btnFeierTage_->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 0, 0); color: white; "
                                                 "border: 1px solid rgb(120, 0, 0); }"));
 
-    btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 8445);
-    btnDelete_ = toolButton(this, "btnDelete", QStringLiteral("Löschen"), 8985);
-    btnDruck_ = toolButton(this, "btnDruck", QStringLiteral("Kalender drucken"), 9525);
-    btnFarbe_ = toolButton(this, "btnFarbe", QStringLiteral("Kalendereinstellungen"), 10065);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 10605);
+    btnSave_ = makeToolButton(this, "btnSave", QStringLiteral("Speichern"), 8445, 45);
+    btnDelete_ = makeToolButton(this, "btnDelete", QStringLiteral("Löschen"), 8985, 45);
+    btnDruck_ = makeToolButton(this, "btnDruck", QStringLiteral("Kalender drucken"), 9525, 45);
+    btnFarbe_ = makeToolButton(this, "btnFarbe", QStringLiteral("Kalendereinstellungen"), 10065, 45);
+    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Kalender schließen"), 10605, 45);
     applyToolButtons(this, QStringLiteral("Save;Delete;Ende;Druck;Farbe"));
     btnDelete_->setEnabled(false);
     btnSave_->setEnabled(false);

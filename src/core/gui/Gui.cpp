@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -38,6 +39,17 @@ void applyToolButtons(QWidget* dialog, const QString& list)
         button->setIcon(toolIcon(k.picture));
         button->setIconSize(QSize(24, 24));
     }
+}
+
+QPushButton* makeToolButton(QWidget* parent, const char* name, const QString& tip, int x, int y)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoDefault(false);
+    b->setGeometry(tw(x), tw(y), tw(540), tw(495));
+    return b;
 }
 
 void drawProductTitle(QWidget* window, QPainter& p)

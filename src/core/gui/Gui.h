@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPainter;
+class QPushButton;
 class QWidget;
 
 namespace quorvan {
@@ -23,6 +24,10 @@ constexpr int tw(double twips) { return int(twips / kTwipsPerPixel + (twips >= 0
 // the tool picture on its button btn<Key>. A listed button the dialog lacks is a
 // programming error (asserted).
 void applyToolButtons(QWidget* dialog, const QString& list);
+
+// A picture tool button of a dialog's design: named, its tip as tool tip and
+// accessible name, 540 × 495 twips at (x, y) twips; Enter does not press it.
+QPushButton* makeToolButton(QWidget* parent, const char* name, const QString& tip, int x, int y);
 
 // Paints "Quorvan" as a title with a shadow in the window's current font.
 void drawProductTitle(QWidget* window, QPainter& painter);

@@ -33,17 +33,6 @@ constexpr int kLabelWidth = 2220;
 
 const char* const kRowProperty = "serienbriefRow";
 
-QPushButton* toolButton(QWidget* parent, const char* name, const QString& tip, int x)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoDefault(false);
-    b->setGeometry(tw(x), tw(60), tw(540), tw(495));
-    return b;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w)
 {
     auto* l = new QLabel(text, parent);
@@ -72,9 +61,9 @@ frmSerienBrief::frmSerienBrief(AppContext& ctx, QWidget* parent)
     setDesignFont(this, 8.25);
     setFixedSize(tw(kWidth), tw(kHeight));
 
-    btnSave_ = toolButton(this, "btnSave", QStringLiteral("Speichern"), 120);
-    btnSuchen_ = toolButton(this, "btnSuchen", QStringLiteral("Serienbriefvorlage auswählen"), 720);
-    btnEnde_ = toolButton(this, "btnEnde", QStringLiteral("Fenster schließen"), kWidth - 660);
+    btnSave_ = makeToolButton(this, "btnSave", QStringLiteral("Speichern"), 120, 60);
+    btnSuchen_ = makeToolButton(this, "btnSuchen", QStringLiteral("Serienbriefvorlage auswählen"), 720, 60);
+    btnEnde_ = makeToolButton(this, "btnEnde", QStringLiteral("Fenster schließen"), kWidth - 660, 60);
     btnSuchen_->setDefault(true);
     applyToolButtons(this, QStringLiteral("Save;Ende;Suchen"));
     btnSave_->setEnabled(false);
