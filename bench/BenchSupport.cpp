@@ -64,6 +64,18 @@ std::unique_ptr<AppContext> openBigSchool()
     return ctx;
 }
 
+std::unique_ptr<BigSchoolCopy> openBigSchoolCopy()
+{
+    auto copy = std::make_unique<BigSchoolCopy>();
+    for (const QString& file : {QStringLiteral("IAS.XLS"), QStringLiteral("quorvan.Ini")})
+        QFile::copy(benchFolder() + QLatin1Char('/') + file, copy->dir.filePath(file));
+    copy->ctx = std::make_unique<AppContext>(copy->dir.path(), QStringLiteral("quorvan"), silentPlatform());
+    copy->ctx->openDatabase();
+    if (benchEncrypted()) copy->ctx->scrambler.setDataKey(encryptedKey());
+    copy->ctx->scrambler.loadKey();
+    return copy;
+}
+
 double medianMs(const std::function<void()>& fn, int runs)
 {
     std::vector<double> times;

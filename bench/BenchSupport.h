@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace quorvan::bench {
@@ -26,6 +28,13 @@ const QString& benchFolder();
 // A fresh context over a copy-free open of the cases' database, key loaded (the
 // data key of the encrypted copy, as after the login).
 std::unique_ptr<AppContext> openBigSchool();
+// A context over a private copy of the cases' database (and its settings file),
+// for a case that writes: the cases after it read the data unchanged.
+struct BigSchoolCopy {
+    QTemporaryDir dir;
+    std::unique_ptr<AppContext> ctx;
+};
+std::unique_ptr<BigSchoolCopy> openBigSchoolCopy();
 
 // Median wall time in milliseconds of running fn `runs` times.
 double medianMs(const std::function<void()>& fn, int runs = 15);

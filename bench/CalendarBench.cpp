@@ -31,7 +31,7 @@ static void BM_HolidayYear(benchmark::State& state)
         QHash<int, QString> names;
         const QDate easter = computeEasterSunday(2025);
         Statement rules = ctx->db.prepare(
-            QStringLiteral("SELECT BundesLand, Abjahr, BisJahr, Wertung, Berechnung FROM t_FeierTage ORDER BY ID"));
+            QStringLiteral("SELECT BundesLand, Abjahr, BisJahr, Wertung, Berechnung, Name FROM t_FeierTage ORDER BY ID"));
         while (rules.step()) {
             if (rules.columnInt(1) > 2025 || rules.columnInt(2) < 2025) continue;
             if (!stateListIncludes(ctx->scrambler.unscramble(rules.columnText(0)), stateId)) continue;

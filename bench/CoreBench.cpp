@@ -60,7 +60,9 @@ BENCHMARK(BM_ReadNameListAllPupils)->Unit(benchmark::kMillisecond);
 // BeginSave, the undo entry, the fields and the update.
 static void BM_AbsenceSaveWithUndo(benchmark::State& state)
 {
-    auto ctx = openBigSchool();
+    // Its own copy: the absences it adds stay out of the cases that follow.
+    const auto copy = openBigSchoolCopy();
+    auto& ctx = copy->ctx;
     int day = 0;
     auto save = [&] {
         const QDate d = QDate(2030, 1, 1).addDays(day++);
