@@ -17,6 +17,7 @@
 #include "masterdata/letters/gui/frmSerienBrief.h"
 #include "security/gui/frmPasswort.h"
 #include "ModalHelper.h"
+#include "WiredMainWindow.h"
 #include "Seed.h"
 #include "TestStick.h"
 #include "TestFiles.h"
@@ -38,13 +39,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Geheim#1");
 
-QAction* entry(const QList<QAction*>& actions, const QString& text)
-{
-    for (QAction* a : actions)
-        if (a->text() == text) return a;
-    return nullptr;
-}
-
 }  // namespace
 
 class ExternMenuTest : public QObject {
@@ -59,18 +53,7 @@ private:
     ScriptedPlatform& platform() { return stick->platform; }
     masterdata::MasterDataPane& pane() { return *window->pane(); }
 
-    QTreeWidgetItem* node(const QStringList& path)
-    {
-        QTreeWidgetItem* item = pane().tree()->topLevelItem(0);
-        for (const QString& caption : path) {
-            if (item) item->setExpanded(true);  // a category fills its nodes when it opens
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; item && i < item->childCount() && !next; ++i)
-                if (item->child(i)->text(0) == caption) next = item->child(i);
-            item = next;
-        }
-        return item;
-    }
+    QTreeWidgetItem* node(const QStringList& path) { return treeNode(pane().tree(), path); }
     QMenu* externMenu()
     {
         for (QAction* a : window->menuBar()->actions())
@@ -80,7 +63,7 @@ private:
     // The entry of a menu, visible and enabled, triggered; false when it is not there to be chosen.
     bool choose(const QList<QAction*>& actions, const QString& caption)
     {
-        QAction* a = entry(actions, caption);
+        QAction* a = menuEntry(actions, caption);
         if (!a || !a->isVisible() || !a->isEnabled()) return false;
         a->trigger();
         return true;
@@ -100,13 +83,8 @@ private Q_SLOTS:
         writeFile(stick->path(QStringLiteral("Brief.Doc")), "An ##Name            #.");
         writeFile(stick->path(QStringLiteral("Vorlagen/Einladung.doc")), "Liebe ##Name#!");
 
-        window = std::make_unique<frmStart>(c);
-        wireWindows(c, window.get());
-        onModal<security::frmPasswort>([](security::frmPasswort* d) {
-            QTest::keyClicks(child<QLineEdit>(d, "txtPasswort"), kPassword);
-            QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);
-        });
-        QVERIFY(window->load());
+        window = loggedInMainWindow(c, kPassword);
+        QVERIFY(window);
         platform().messages.clear();
     }
 
@@ -128,7 +106,7 @@ private Q_SLOTS:
 
         // The template submenu offers Vorlagen/Einladung.doc and writes the letter from it.
         menu = pane().contextMenuFor(node(pupil));
-        QAction* vorlagen = entry(menu->actions(), QStringLiteral("&Vorlagen"));
+        QAction* vorlagen = menuEntry(menu->actions(), QStringLiteral("&Vorlagen"));
         QVERIFY(vorlagen && vorlagen->isVisible() && vorlagen->menu());
         QVERIFY(choose(vorlagen->menu()->actions(), QStringLiteral("Einladung")));
         QCOMPARE(platform().opened.size(), 2);
@@ -138,7 +116,7 @@ private Q_SLOTS:
 
         // The pupil has no mail address: its entry stays disabled; the firm's mail is a mail link.
         menu = pane().contextMenuFor(node(pupil));
-        QVERIFY(!entry(menu->actions(), QStringLiteral("&eMail an Schüler schicken"))->isEnabled());
+        QVERIFY(!menuEntry(menu->actions(), QStringLiteral("&eMail an Schüler schicken"))->isEnabled());
         QVERIFY(choose(menu->actions(), QStringLiteral("eMail an &Betrieb schicken")));
         QVERIFY2(platform().opened.last().startsWith(QStringLiteral("mailto:info@zange.example")), qPrintable(platform().opened.last()));
 

@@ -23,6 +23,7 @@
 #include "print/gui/frmDruck.h"
 #include "security/gui/frmPasswort.h"
 #include "ModalHelper.h"
+#include "WiredMainWindow.h"
 #include "Seed.h"
 #include "TestStick.h"
 
@@ -56,13 +57,6 @@ QList<frmDruck*> previews()
     return list;
 }
 
-QAction* entry(QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    return nullptr;
-}
-
 }  // namespace
 
 class MenuWiringTest : public QObject {
@@ -77,18 +71,7 @@ private:
     AppContext& ctx() { return *stick->ctx; }
     masterdata::MasterDataPane& pane() { return *window->pane(); }
 
-    QTreeWidgetItem* node(const QStringList& path)
-    {
-        QTreeWidgetItem* item = pane().tree()->topLevelItem(0);
-        for (const QString& caption : path) {
-            if (item) item->setExpanded(true);  // a group's records are read when it opens
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; item && i < item->childCount() && !next; ++i)
-                if (item->child(i)->text(0) == caption) next = item->child(i);
-            item = next;
-        }
-        return item;
-    }
+    QTreeWidgetItem* node(const QStringList& path) { return treeNode(pane().tree(), path); }
     void click(const QStringList& path)
     {
         QTreeWidgetItem* item = node(path);
@@ -105,7 +88,7 @@ private:
     frmDruck* fromMenu(const QStringList& path, const QString& caption, bool asksPeriod = true)
     {
         QMenu* menu = pane().contextMenuFor(node(path));
-        QAction* a = menu ? entry(menu, caption) : nullptr;
+        QAction* a = menu ? menuEntry(menu->actions(), caption) : nullptr;
         if (!a || !a->isVisible() || !a->isEnabled()) return nullptr;
         bool asked = false;
         if (asksPeriod)
@@ -167,13 +150,8 @@ private Q_SLOTS:
                  calendar::EventSaveResult::Saved);
         c.closeDatabase();
 
-        window = std::make_unique<frmStart>(c);
-        wireWindows(c, window.get());
-        onModal<security::frmPasswort>([](security::frmPasswort* d) {
-            QTest::keyClicks(child<QLineEdit>(d, "txtPasswort"), kPassword);
-            QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);
-        });
-        QVERIFY(window->load());
+        window = loggedInMainWindow(c, kPassword);
+        QVERIFY(window);
     }
 
     void cleanup()
