@@ -32,64 +32,21 @@ frmExport::frmExport(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       ctx_(ctx), frame_(std::make_unique<TargetFrame>())
 {
-    setObjectName(QStringLiteral("frmExport"));
-    setWindowTitle(QStringLiteral("Export von Daten"));
-    setDesignFont(this, 8.25);
-
-    btnSuchen_ = toolButton(this, QStringLiteral("btnSuchen"), QStringLiteral("Suchen"));
-    btnSave_ = toolButton(this, QStringLiteral("btnSave"), QStringLiteral("Speichern"));
-    btnEnde_ = toolButton(this, QStringLiteral("btnEnde"), QStringLiteral("Kalender schliessen"));
-    applyToolButtons(this, QStringLiteral("Save;Ende;Suchen"));
-    btnSave_->setEnabled(false);
-
-    combo1_ = new QComboBox(this);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setAccessibleName(QStringLiteral("Quelle"));
-    for (const auto& s : exportSources()) combo1_->addItem(s.caption);
-    combo1_->setCurrentIndex(0);
-
-    cmbFremdSystem_ = new QComboBox(this);
-    cmbFremdSystem_->setObjectName(QStringLiteral("cmbFremdSystem"));
-    cmbFremdSystem_->setAccessibleName(QStringLiteral("Fremdsystem"));
-    const bool systems = fillForeignSystems(cmbFremdSystem_, ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
-
-    lblFile_ = new PathLabel(this);
-    lblFile_->setObjectName(QStringLiteral("lblFile"));
-    lblFile_->setAccessibleName(QStringLiteral("Datei"));
-
-    *frame_ = makeTargetFrame(this);
-
-    auto* tools = new QHBoxLayout;
-    tools->setSpacing(2);
-    tools->addWidget(btnSuchen_);
-    tools->addWidget(btnSave_);
-    tools->addStretch();
-    tools->addWidget(btnEnde_);
-
-    auto* choices = new QGridLayout;
-    choices->setHorizontalSpacing(8);
-    auto* sourceLabel = new QLabel(QStringLiteral("Quelle"), this);
-    sourceLabel->setBuddy(combo1_);
-    systemLabel_ = new QLabel(QStringLiteral("Fremdsystem"), this);
-    systemLabel_->setBuddy(cmbFremdSystem_);
-    auto* fileLabel = new QLabel(QStringLiteral("Datei"), this);
-    choices->addWidget(sourceLabel, 0, 0);
-    choices->addWidget(combo1_, 0, 1);
-    choices->addWidget(systemLabel_, 0, 2);
-    choices->addWidget(cmbFremdSystem_, 0, 3);
-    choices->addWidget(fileLabel, 1, 0);
-    choices->addWidget(lblFile_, 1, 1, 1, 3);
-    choices->setColumnStretch(1, 1);
-    choices->setColumnStretch(3, 1);
-    systemLabel_->setVisible(systems);
-    cmbFremdSystem_->setVisible(systems);
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(8, 6, 8, 8);
-    main->addLayout(tools);
-    main->addLayout(choices);
-    main->addWidget(frame_->frame, 1);
-    resize(tw(7800), tw(8400));
+    QStringList entries;
+    for (const auto& e : exportSources()) entries << e.caption;
+    ExchangeWindowParts parts = buildExchangeWindow(
+        this,
+        {QStringLiteral("frmExport"), QStringLiteral("Export von Daten"), QStringLiteral("Kalender schliessen"),
+         QStringLiteral("Quelle"), entries, 7800},
+        ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
+    btnSuchen_ = parts.btnSuchen;
+    btnSave_ = parts.btnSave;
+    btnEnde_ = parts.btnEnde;
+    combo1_ = parts.combo1;
+    cmbFremdSystem_ = parts.cmbFremdSystem;
+    systemLabel_ = parts.systemLabel;
+    lblFile_ = parts.lblFile;
+    *frame_ = parts.frame;
 
     connect(combo1_, &QComboBox::activated, this, [this](int index) { chooseSource(index); });
     connect(cmbFremdSystem_, &QComboBox::activated, this,
