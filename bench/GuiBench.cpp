@@ -5,22 +5,22 @@
 #include "masterdata/gui/NavTree.h"
 #include "masterdata/NavigationTree.h"
 #include "masterdata/RecordList.h"
-#include "security/gui/frmPasswort.h"
-#include "app/frmStart.h"
+#include "masterdata/ListCells.h"
+#include "masterdata/gui/RecordListModel.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
+#include <QProcess>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTreeWidget>
 
-#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <numeric>
 #include <unordered_map>
 
 using namespace quorvan;
-using namespace quorvan::security;
 using namespace quorvan::bench;
 using quorvan::masterdata::MasterDataPane;
 
@@ -57,35 +57,38 @@ void treeFloor(AppContext& ctx)
     benchmark::DoNotOptimize(groups);
 }
 
-// The floor of the pupil list: the join in one pass, scrambled columns
-// unscrambled, the referenced names read once per table.
+// The floor of the pupil list as shown: which rows, with the names of the first
+// column unscrambled and sorted (the rows on screen are read when painted).
 void pupilListFloor(AppContext& ctx)
 {
-    QHash<int, QString> names[3];
-    const char* tables[] = {"t_Klasse", "t_Betrieb", "t_Beruf"};
-    for (int t = 0; t < 3; ++t) {
-        Statement st = ctx.db.prepare(QStringLiteral("SELECT ID, Name FROM %1").arg(QLatin1String(tables[t])));
-        while (st.step()) names[t].insert(int(st.columnInt(0)), ctx.scrambler.unscramble(st.columnText(1)));
-    }
-    Statement st = ctx.db.prepare(ctx.db.translate(masterdata::listSql(Tables::Schueler)));
-    const int n = st.columnCount();
-    std::vector<bool> plainless(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) {
-        const auto f = ctx.db.fieldInfo(st.columnTable(c), st.columnOrigin(c));
-        plainless[size_t(c)] = f && f->isWidth50Text();
-    }
-    std::vector<QStringList> rows;
+    Statement st = ctx.db.prepare(QStringLiteral(
+        "SELECT \"t_Schüler\".rowid, \"t_Schüler\".Name FROM \"t_Schüler\", t_Betrieb "
+        "WHERE \"t_Schüler\".BetriebsID = t_Betrieb.ID ORDER BY 1"));
+    std::vector<qint64> rows;
+    std::vector<QString> names;
     while (st.step()) {
-        QStringList cells;
-        for (int c = 1; c < n; ++c) {
-            if (c >= 4 && c <= 6)
-                cells << names[c - 4].value(int(st.columnInt(c)));
-            else
-                cells << (plainless[size_t(c)] ? ctx.scrambler.unscramble(st.columnText(c)) : st.columnText(c));
-        }
-        rows.push_back(std::move(cells));
+        rows.push_back(st.columnInt(0));
+        names.push_back(ctx.scrambler.unscramble(st.columnText(1)));
     }
+    std::vector<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return names[size_t(a)].compare(names[size_t(b)], Qt::CaseInsensitive) < 0;
+    });
     benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(order);
+}
+
+// The reading and computing part of the list: the cells read, the first
+// column's texts made and the rows sorted by them.
+void pupilListCase(AppContext& ctx)
+{
+    masterdata::RecordListModel model;
+    std::vector<int> sequence(32);
+    std::iota(sequence.begin(), sequence.end(), 1);
+    model.setContent(masterdata::ListCells(ctx.db, ctx.scrambler, Tables::Schueler, 0), sequence, 0);
+    model.sort(0);
+    benchmark::DoNotOptimize(model.rowCount());
 }
 
 QTreeWidgetItem* category(MasterDataPane& pane, int i) { return pane.tree()->topLevelItem(0)->child(i); }
@@ -108,7 +111,7 @@ static void BM_TreeRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond);
 
-// All pupils shown as the list (category node clicked).
+// All pupils shown as the list (category node clicked) and painted.
 static void BM_PupilListFill(benchmark::State& state)
 {
     auto ctx = openBigSchool();
@@ -118,13 +121,34 @@ static void BM_PupilListFill(benchmark::State& state)
     for (auto _ : state) {
         click(pane, pane.tree()->topLevelItem(0));
         click(pane, category(pane, 1));
+        pane.listView()->viewport()->repaint();
     }
-    state.counters["rows"] = pane.listView()->topLevelItemCount();
-    reportFloor(state,
-                medianMs([&] { benchmark::DoNotOptimize(masterdata::readListContent(ctx->db, ctx->scrambler, Tables::Schueler)); }, 9),
-                medianMs([&] { pupilListFloor(*ctx); }, 9));
+    state.counters["rows"] = pane.listView()->model()->rowCount();
+    reportFloor(state, medianMs([&] { pupilListCase(*ctx); }, 9), medianMs([&] { pupilListFloor(*ctx); }, 9));
 }
 BENCHMARK(BM_PupilListFill)->Unit(benchmark::kMillisecond);
+
+// A header click on a column not sorted before (the place, then the birthday,
+// then the firm: each sort makes its column's texts) and the list painted.
+static void BM_PupilListSort(benchmark::State& state)
+{
+    auto ctx = openBigSchool();
+    MasterDataPane pane(*ctx);
+    pane.show();
+    pane.rebuildTree();
+    QTreeView* lv = pane.listView();
+    const int columns[] = {16, 7, 4};  // Ort, Geburtsdatum, Betrieb in the default order
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        click(pane, pane.tree()->topLevelItem(0));
+        click(pane, category(pane, 1));
+        state.ResumeTiming();
+        Q_EMIT lv->header()->sectionClicked(columns[i++ % 3]);
+        lv->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_PupilListSort)->Unit(benchmark::kMillisecond);
 
 // A pupil's panel loaded (two pupils shown in turn).
 static void BM_PanelLoad(benchmark::State& state)
@@ -142,36 +166,38 @@ static void BM_PanelLoad(benchmark::State& state)
 }
 BENCHMARK(BM_PanelLoad)->Unit(benchmark::kMillisecond);
 
-// The program started on the big database up to the shown main window; the
-// password (a deliberately slow hash) is typed by a timer.
+// The program started in a fresh process on the big database, from the launch
+// to its painted main window (the password, a deliberately slow hash, typed as
+// soon as its dialog shows); the process's peak memory then, and after the list
+// of all pupils has been opened and painted.
 static void BM_StartToMainWindow(benchmark::State& state)
 {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/quorvan-startprobe");
+    double shownKb = 0, listKb = 0, rows = 0;
     for (auto _ : state) {
-        AppContext ctx(benchFolder(), QStringLiteral("quorvan"), silentPlatform());
-        frmStart w(ctx);
-        auto* timer = new QTimer;
-        timer->setInterval(1);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<frmPasswort*>(top);
-                if (!d || !d->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                d->findChild<QLineEdit*>(QStringLiteral("txtPasswort"))->setText(kBigSchoolPassword);
-                d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-                return;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto launched = std::chrono::steady_clock::now();
+        p.start(probe, {benchFolder(), QStringLiteral("--list")});
+        QByteArray line;
+        while (!line.startsWith("shown") && p.waitForReadyRead(20000))
+            while (p.canReadLine() && !line.startsWith("shown")) line = p.readLine();
+        const auto shown = std::chrono::steady_clock::now();
+        if (!line.startsWith("shown")) {
+            state.SkipWithError("the program did not show its main window");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(shown - launched).count());
+        shownKb = std::max(shownKb, line.split(' ').value(1).trimmed().toDouble());
+        p.waitForFinished(20000);
+        for (const QByteArray& l : p.readAll().split('\n'))
+            if (l.startsWith("list")) {
+                listKb = std::max(listKb, l.split(' ').value(1).toDouble());
+                rows = l.split(' ').value(2).toDouble();
             }
-        });
-        timer->start();
-        if (!w.load()) state.SkipWithError("start failed");
-        w.show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        w.close();
-        state.ResumeTiming();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_mb"] = shownKb / 1024.0;
+    state.counters["list_peak_rss_mb"] = listKb / 1024.0;
+    state.counters["rows"] = rows;
 }
-BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -1,16 +1,8 @@
-#include "core/gui/Accessibility.h"
-#include "core/AppContext.h"
 #include "app/CommandLine.h"
-#include "core/gui/QtPlatform.h"
-#include "core/gui/ToolIcons.h"
-#include "app/Wiring.h"
-#include "app/frmStart.h"
+#include "app/Program.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -18,24 +10,7 @@ int main(int argc, char** argv)
     if (quorvan::CommandLine::wanted(argc, argv)) return quorvan::CommandLine::main(argc, argv);
 
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Quorvan"));
-    app.setWindowIcon(quorvan::appIcon());
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtGerman;
-    if (qtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtGerman);
-
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QString exeBase = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    // Every window, also those of the password lock and the backup, is named for screen readers.
-    quorvan::applyAccessibilityToAllWindows();
-    quorvan::QtPlatform platform(appDir);
-    quorvan::AppContext ctx(appDir, exeBase, platform);
-    quorvan::frmStart window(ctx);
-    quorvan::wireWindows(ctx, &window);
-    if (!window.load()) return 0;
-    window.show();
-    const int rc = app.exec();
-    return rc;
+    // The data live beside the program; the settings file is named after it.
+    return quorvan::runProgram(app, QCoreApplication::applicationDirPath(),
+                               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }

@@ -65,8 +65,10 @@ QVariant dateValue(const QString& stored)
     return t == QTime(0, 0) ? QVariant(d) : QVariant(QDateTime(d, t));
 }
 
+}  // namespace
+
 // One stored value in the program's form, read straight from the statement.
-QVariant readColumn(const Statement& st, int i, const FieldInfo& f)
+QVariant Recordset::readColumn(const Statement& st, int i, const FieldInfo& f)
 {
     if (st.columnIsNull(i)) return QVariant();
     switch (f.type) {
@@ -81,10 +83,27 @@ QVariant readColumn(const Statement& st, int i, const FieldInfo& f)
     case FieldType::Date: return dateValue(st.columnText(i));
     default: break;
     }
-    return Recordset::fromStorage(f, st.column(i));
+    return fromStorage(f, st.column(i));
 }
 
-}  // namespace
+FieldInfo Recordset::describeColumn(Database& db, const Statement& st, int i)
+{
+    FieldInfo f;
+    f.name = st.columnName(i);
+    f.table = st.columnTable(i);
+    f.origin = st.columnOrigin(i);
+    if (!f.table.isEmpty() && !f.origin.isEmpty()) {
+        if (auto info = db.fieldInfo(f.table, f.origin)) {
+            f.type = info->type;
+            f.width = info->width;
+            f.description = info->description;
+            f.allowZeroLength = info->allowZeroLength;
+        }
+    } else {
+        f.type = fieldTypeFromDeclared(st.columnDeclType(i), &f.width);
+    }
+    return f;
+}
 
 Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
 {
@@ -98,23 +117,7 @@ Recordset::Recordset(Database& db, const QString& sql) : db_(&db), source_(sql)
     const int first = withRowid ? 1 : 0;
     const int n = st.columnCount();
     fields_.reserve(size_t(n - first));
-    for (int i = first; i < n; ++i) {
-        FieldInfo f;
-        f.name = st.columnName(i);
-        f.table = st.columnTable(i);
-        f.origin = st.columnOrigin(i);
-        if (!f.table.isEmpty() && !f.origin.isEmpty()) {
-            if (auto info = db.fieldInfo(f.table, f.origin)) {
-                f.type = info->type;
-                f.width = info->width;
-                f.description = info->description;
-                f.allowZeroLength = info->allowZeroLength;
-            }
-        } else {
-            f.type = fieldTypeFromDeclared(st.columnDeclType(i), &f.width);
-        }
-        fields_.push_back(f);
-    }
+    for (int i = first; i < n; ++i) fields_.push_back(describeColumn(db, st, i));
     TextCipher* cipher = db.textCipher();
     if (cipher)
         for (int i = 0; i < int(fields_.size()); ++i)

@@ -62,6 +62,11 @@ public:
     // Conversions between a field's stored form and the values the program uses.
     static QVariant fromStorage(const FieldInfo& f, const QVariant& raw);
     static QVariant toStorage(const FieldInfo& f, const QVariant& v);
+    // Column i of a statement described as a field (table, origin, type, width).
+    static FieldInfo describeColumn(Database& db, const Statement& st, int i);
+    // The stored value of column i of the statement's row in the program's form
+    // (as value() gives it, before a connection's cipher opens it).
+    static QVariant readColumn(const Statement& st, int i, const FieldInfo& f);
 
 private:
     void requireRow() const;

@@ -4,6 +4,7 @@
 #include "core/Profile.h"
 #include "core/Recordset.h"
 #include "core/Scrambler.h"
+#include "masterdata/ListCells.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,15 +34,6 @@ const QString kPupilSql = QStringLiteral(
     " FROM t_Schüler, t_Betrieb "
     "WHERE t_Schüler.BetriebsID = t_Betrieb.ID");
 
-// The table a reference column points to, empty for any other column.
-QString referencedTable(const QString& column)
-{
-    if (column.compare(QLatin1String("KlassenID"), Qt::CaseInsensitive) == 0) return Tables::Klasse;
-    if (column.compare(QLatin1String("BetriebsID"), Qt::CaseInsensitive) == 0) return Tables::Betrieb;
-    if (column.compare(QLatin1String("BerufsID"), Qt::CaseInsensitive) == 0) return Tables::Beruf;
-    return QString();
-}
-
 std::vector<int> splitNumbers(const QString& text)
 {
     std::vector<int> out;
@@ -58,6 +50,29 @@ QString listSql(const QString& category)
     return selectAllSql(category);
 }
 
+QStringList listColumnNames(Database& db, const QString& category)
+{
+    const Statement st = db.prepare(db.translate(listSql(category)));
+    QStringList names;
+    for (int c = 1; c < st.columnCount(); ++c) names << st.columnName(c);
+    return names;
+}
+
+QString listSqlWithRowid(const QString& category)
+{
+    if (category.compare(Tables::Schueler, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT t_Schüler.rowid AS [__rowid], ") + kPupilSql.mid(7);
+    return QStringLiteral("SELECT rowid AS [__rowid], * FROM t_") + category + QLatin1Char(' ');
+}
+
+QString referencedTable(const QString& column)
+{
+    if (column.compare(QLatin1String("KlassenID"), Qt::CaseInsensitive) == 0) return Tables::Klasse;
+    if (column.compare(QLatin1String("BetriebsID"), Qt::CaseInsensitive) == 0) return Tables::Betrieb;
+    if (column.compare(QLatin1String("BerufsID"), Qt::CaseInsensitive) == 0) return Tables::Beruf;
+    return QString();
+}
+
 QString listColumnHeader(const QString& columnName)
 {
     const QString t = referencedTable(columnName);
@@ -66,48 +81,10 @@ QString listColumnHeader(const QString& columnName)
 
 ListContent readListContent(Database& db, Scrambler& s, const QString& category)
 {
-    Recordset rs(db, listSql(category));
+    const ListCells cells(db, s, category);
     ListContent content;
-    const int n = rs.fieldCount();
-    std::vector<QString> refTables(size_t(qMax(n, 0)));
-    for (int c = 1; c < n; ++c) {
-        content.columnNames << rs.fieldInfo(c).name;
-        refTables[size_t(c)] = referencedTable(rs.fieldInfo(c).name);
-    }
-    const bool pupils = category.compare(Tables::Schueler, Qt::CaseInsensitive) == 0;
-    const int mw = pupils ? rs.fieldIndex(QStringLiteral("MW")) : -1;
-    // Names of referenced records: each referenced table is read once, whole.
-    QHash<QString, QHash<int, QString>> names;
-    auto nameOf = [&](const QString& table, int id) {
-        auto t = names.find(table);
-        if (t == names.end()) {
-            t = names.insert(table, {});
-            for (const auto& e : readNameList(db, s, table, QString())) t->insert(e.id, e.caption);
-        }
-        return t->value(id);
-    };
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        ListRow row;
-        const QVariant id = rs.value(0);
-        row.tag = (id.isValid() && !id.isNull()) ? id.toString() : QString();
-        if (pupils) {
-            row.icon = pupilImage(mw >= 0 ? rs.value(mw).toString() : QString());
-        }
-        for (int c = 1; c < n; ++c) {
-            const QVariant v = rs.value(c);
-            const QString& ref = refTables[size_t(c)];
-            if (!ref.isEmpty()) {
-                row.cells << nameOf(ref, v.toInt());
-            } else if (rs.fieldInfo(c).type == FieldType::Date) {
-                row.cells << (v.toDate().isValid()
-                                  ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                  : QString());
-            } else {
-                row.cells << s.unscrambleField(rs.fieldInfo(c), v).toString();
-            }
-        }
-        content.rows.push_back(std::move(row));
-    }
+    content.columnNames = cells.columnNames();
+    content.rows = cells.allRows();
     return content;
 }
 

@@ -23,6 +23,13 @@ inline constexpr int kDefaultColumnTwips = 3000;
 
 // The SQL of a category: the pupil/firm join for "Schüler", all columns otherwise.
 QString listSql(const QString& category);
+// The names of the query columns 1 .. N-1, from the prepared query.
+QStringList listColumnNames(Database& db, const QString& category);
+// The same with the row's rowid as first column "__rowid" (the pupil's for the join).
+QString listSqlWithRowid(const QString& category);
+// The table a reference column (KlassenID, BetriebsID, BerufsID) points to,
+// empty for any other column.
+QString referencedTable(const QString& column);
 // Column header of a query column: the name, references named after their table.
 QString listColumnHeader(const QString& columnName);
 
@@ -39,7 +46,8 @@ struct ListContent {
 };
 
 // Runs the category's query and turns every value into the text the list shows:
-// references as the referenced name, dates as YYYY-MM-DD, scrambled text plain.
+// references as the referenced name, dates as YYYY-MM-DD, scrambled text plain
+// (every cell of ListCells at once: for exports and checks).
 ListContent readListContent(Database& db, Scrambler& s, const QString& category);
 
 struct ListLayout {

@@ -4,6 +4,7 @@
 
 #include "core/DataAccess.h"
 #include "masterdata/FirmEntry.h"
+#include "masterdata/ListCells.h"
 #include "masterdata/NavigationTree.h"
 #include "core/Profile.h"
 #include "masterdata/RecordList.h"
@@ -144,6 +145,46 @@ TEST(List, PupilJoinColumnsHeadersAndTexts)
     EXPECT_EQ(classes.rows.front().tag, QString::number(k));
     EXPECT_EQ(classes.rows.front().icon, 1);
     EXPECT_EQ(classes.rows.front().cells[1], QStringLiteral("2024-08-01"));
+}
+
+// The list reads a row's cells when they are asked for and keeps only some
+// hundred rows: any order of asking gives the texts of the one-pass read, the
+// key column read with the rows and a column read whole agree with them, and a
+// record deleted since (and not kept) shows empty cells.
+TEST(List, CellsReadOnDemandAgreeWithTheOnePassRead)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const int k = seedClass(c, QStringLiteral("E1A"));
+    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    {
+        Database::Transaction tx(c.db);
+        for (int i = 0; i < 700; ++i)
+            seedPupil(c, QStringLiteral("Name%1").arg(699 - i, 3, 10, QLatin1Char('0')), QStringLiteral("Vorname"),
+                      i % 2 ? QStringLiteral("m") : QStringLiteral("w"), k, f, 0, QDate(2004, 1, 1).addDays(i));
+        tx.commit();
+    }
+    const auto all = ListCells(c.db, c.scrambler, Tables::Schueler).allRows();
+    ASSERT_EQ(all.size(), 700u);
+    const int birthday = 7;
+    ListCells cells(c.db, c.scrambler, Tables::Schueler, birthday);
+    ASSERT_EQ(cells.rowCount(), 700);
+    const std::vector<QString> keys = cells.takeKeys();
+    const std::vector<QString> names = cells.columnTexts(0);
+    for (int r : {699, 0, 350, 698, 1, 699, 0}) {  // far apart, beyond what is kept
+        SCOPED_TRACE(r);
+        EXPECT_EQ(cells.tag(r), all[size_t(r)].tag);
+        EXPECT_EQ(cells.icon(r), all[size_t(r)].icon);
+        for (int col = 0; col < cells.columnCount(); ++col) EXPECT_EQ(cells.text(r, col), all[size_t(r)].cells[col]);
+        EXPECT_EQ(keys[size_t(r)], all[size_t(r)].cells[birthday]);
+        EXPECT_EQ(names[size_t(r)], all[size_t(r)].cells[0]);
+    }
+    EXPECT_EQ(all[0].cells[0], QStringLiteral("Name699"));
+    EXPECT_EQ(all[0].cells[birthday], QStringLiteral("2004-01-01"));
+
+    c.db.executeRaw(QStringLiteral("DELETE FROM \"t_Schüler\" WHERE ID = ?"), {all[600].tag.toInt()});
+    EXPECT_EQ(cells.text(600, 0), QString());
+    EXPECT_EQ(cells.text(599, 0), all[599].cells[0]);
 }
 
 TEST(List, LayoutIsStoredOnlyWhenChangedAndIgnoredWhenItDoesNotFit)

@@ -12,28 +12,31 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace quorvan;
 using namespace quorvan::test;
 
 namespace {
 
-QStringList headers(QTreeWidget* lv)
+QStringList headers(QTreeView* lv)
 {
     QStringList out;
-    for (int v = 0; v < lv->header()->count(); ++v) out << lv->headerItem()->text(lv->header()->logicalIndex(v));
+    for (int v = 0; v < lv->header()->count(); ++v)
+        out << lv->model()->headerData(lv->header()->logicalIndex(v), Qt::Horizontal).toString();
     return out;
 }
 
-QStringList column(QTreeWidget* lv, int logical)
+QString cell(QTreeView* lv, int row, int logical) { return lv->model()->index(row, logical).data().toString(); }
+
+QStringList column(QTreeView* lv, int logical)
 {
     QStringList out;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(logical);
+    for (int i = 0; i < lv->model()->rowCount(); ++i) out << cell(lv, i, logical);
     return out;
 }
 
-void clickHeader(QTreeWidget* lv, int logical)
+void clickHeader(QTreeView* lv, int logical)
 {
     QHeaderView* h = lv->header();
     lv->horizontalScrollBar()->setValue(h->sectionPosition(logical));
@@ -46,6 +49,7 @@ class ListTest : public QObject {
 private Q_SLOTS:
     void firstVisitShowsAllColumnsAtDefaultWidths();
     void headerClicksSortAsTextAndDatesByDate();
+    void equalRowsKeepTheirOrderAndMarksFollowTheirRecords();
     void widthsAndOrderSurviveANodeChangeAndAreReset();
     void markedRowsAreDeletedWithTheDeleteRules();
 };
@@ -80,21 +84,21 @@ void ListTest::firstVisitShowsAllColumnsAtDefaultWidths()
                                        QStringLiteral("MI"), QStringLiteral("DO"), QStringLiteral("FR"),
                                        QStringLiteral("SA")}));
     for (int i = 0; i < 9; ++i) QCOMPARE(lv->columnWidth(i), 200);  // 3000 twips
-    QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("2024-08-01"));
+    QCOMPARE(cell(lv, 0, 1), QStringLiteral("2024-08-01"));
 
     host.click({kSchueler});
     const QStringList h = headers(lv);
     QCOMPARE(h.size(), 32);
     QCOMPARE(h.mid(0, 6), (QStringList{QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("MW"), kKlasse,
                                        kBetrieb, kBeruf}));
-    QCOMPARE(lv->topLevelItem(0)->text(3), QStringLiteral("E1A"));
-    QCOMPARE(lv->topLevelItem(0)->text(4), QStringLiteral("Zange AG"));
-    QCOMPARE(lv->topLevelItem(0)->text(h.indexOf(QStringLiteral("BetriebsOrt"))), QStringLiteral("Bremen"));
+    QCOMPARE(cell(lv, 0, 3), QStringLiteral("E1A"));
+    QCOMPARE(cell(lv, 0, 4), QStringLiteral("Zange AG"));
+    QCOMPARE(cell(lv, 0, h.indexOf(QStringLiteral("BetriebsOrt"))), QStringLiteral("Bremen"));
     host.shot(QStringLiteral("list_pupils"));
 
     // The print button hands the list to the tabular print.
     int printed = 0;
-    c.service<Openers>().tabularList = [&](const QTreeWidget& list) {
+    c.service<Openers>().tabularList = [&](const QTreeView& list) {
         QVERIFY(&list == host.pane().listView());
         ++printed;
     };
@@ -137,6 +141,42 @@ void ListTest::headerClicksSortAsTextAndDatesByDate()
     QCOMPARE(column(lv, birthday).first(), QStringLiteral("2005-01-09"));
 }
 
+void ListTest::equalRowsKeepTheirOrderAndMarksFollowTheirRecords()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const int k = seedClass(c, QStringLiteral("E1A"));
+    const int b = seedOccupation(c, QStringLiteral("Koch"));
+    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    for (const char* n : {"Meier|Anna", "meier|Ben", "Abel|Dora", "MEIER|Carl"}) {
+        const QStringList p = QString::fromUtf8(n).split(QLatin1Char('|'));
+        seedPupil(c, p[0], p[1], QStringLiteral("w"), k, f, b);
+    }
+    PaneHost host(c);
+    auto* lv = host.pane().listView();
+    host.click({kSchueler});
+    // Equal names stand in the order of the table, in either direction.
+    QCOMPARE(column(lv, 1), (QStringList{QStringLiteral("Dora"), QStringLiteral("Anna"), QStringLiteral("Ben"),
+                                         QStringLiteral("Carl")}));
+    clickHeader(lv, 0);
+    QCOMPARE(column(lv, 1), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Carl"),
+                                         QStringLiteral("Dora")}));
+    QCOMPARE(lv->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // The marked rows go with their records through a sort.
+    lv->selectionModel()->select(lv->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    lv->selectionModel()->select(lv->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    clickHeader(lv, 1);
+    QCOMPARE(column(lv, 1), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Carl"),
+                                         QStringLiteral("Dora")}));
+    clickHeader(lv, 1);
+    QStringList marked;
+    for (const QModelIndex& i : lv->selectionModel()->selectedRows(1)) marked << i.data().toString();
+    marked.sort();
+    QCOMPARE(marked, (QStringList{QStringLiteral("Ben"), QStringLiteral("Dora")}));
+    QCOMPARE(cell(lv, 0, 1), QStringLiteral("Dora"));
+}
+
 void ListTest::widthsAndOrderSurviveANodeChangeAndAreReset()
 {
     TestStick stick;
@@ -161,8 +201,8 @@ void ListTest::widthsAndOrderSurviveANodeChangeAndAreReset()
     QCOMPARE(headers(lv).mid(0, 3), (QStringList{QStringLiteral("ErsterSchultag"), QStringLiteral("Name"),
                                                  QStringLiteral("LetzterSchultag")}));
     QCOMPARE(lv->columnWidth(1), 300);
-    QCOMPARE(lv->topLevelItem(0)->text(0), QStringLiteral("2024-08-01"));
-    QCOMPARE(lv->topLevelItem(0)->text(1), QStringLiteral("E1A"));
+    QCOMPARE(cell(lv, 0, 0), QStringLiteral("2024-08-01"));
+    QCOMPARE(cell(lv, 0, 1), QStringLiteral("E1A"));
 
     // Nothing changed: the next node click writes nothing.
     const QString logBefore = readProfile(c.db, QStringLiteral("LV Width Klasse"));
@@ -202,19 +242,19 @@ void ListTest::markedRowsAreDeletedWithTheDeleteRules()
     auto* del = host.find<QToolButton>("btnDelete");
     host.click({kBetrieb});
     QVERIFY(!del->isVisible());
-    const QRect first = lv->visualItemRect(lv->topLevelItem(0));
+    const QRect first = lv->visualRect(lv->model()->index(0, 0));
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, QPoint(40, first.center().y()));
     QVERIFY(del->isVisible());
     QVERIFY(del->isEnabled());
     QTest::keyClick(lv, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(lv->selectedItems().size(), 3);
+    QCOMPARE(lv->selectionModel()->selectedRows().size(), 3);
 
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel}) {
         p.answers = {answer};
         host.clickButton("btnDelete");
         QCOMPARE(p.lastMessage(), QStringLiteral("Wollen Sie alle markierten Daten löschen?"));
         QCOMPARE(p.messages.back().title, QStringLiteral("Alle Löschen?"));
-        QCOMPARE(lv->topLevelItemCount(), 3);
+        QCOMPARE(lv->model()->rowCount(), 3);
     }
     const auto before = p.messages.size();
     host.clickButton("btnDelete");

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace quorvan;
@@ -288,9 +289,9 @@ private Q_SLOTS:
                       QStringLiteral("w"), klasse, firm, beruf, QDate(2005, 1, 1).addDays(i));
         pane().rebuildTree();
         host->click({kSchueler});
-        QTreeWidget* lv = pane().listView();
+        QTreeView* lv = pane().listView();
         QVERIFY(lv->isVisible());
-        QCOMPARE(lv->topLevelItemCount(), 61);  // Ben has no firm: the join leaves him out
+        QCOMPARE(lv->model()->rowCount(), 61);  // Ben has no firm: the join leaves him out
         host->clickButton("btnDruck");
         QCOMPARE(previews().size(), 1);
         frmDruck* w = previews().front();
@@ -347,7 +348,7 @@ private Q_SLOTS:
     void reorderedAndWidenedColumnsOfTheRealList()
     {
         host->click({kKlasse});
-        QTreeWidget* lv = pane().listView();
+        QTreeView* lv = pane().listView();
         QHeaderView* h = lv->header();
         QCOMPARE(h->count(), 9);  // Name, ErsterSchultag, LetzterSchultag, MO ... SA
         // Widths in pixels of 15 twips: 6000, 4500, 3825, 4500, then 1500 each;

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace quorvan::calendar {
 enum class CalendarMode;
@@ -35,7 +35,7 @@ struct Openers {
     // The index card of the pupil the record editor shows (0: a new pupil).
     std::function<void(int pupilId)> indexCard;
     // The main window's list as it shows it.
-    std::function<void(const QTreeWidget& list)> tabularList;
+    std::function<void(const QTreeView& list)> tabularList;
 
     // Calendar windows of the settings menu and of the start.
     std::function<void(calendar::CalendarMode mode)> calendar;

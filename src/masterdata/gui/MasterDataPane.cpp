@@ -108,7 +108,7 @@ bool MasterDataPane::dataChanged() const { return editor_->dataChanged(); }
 
 const NodeKey& MasterDataPane::currentNode() const { return editor_->current(); }
 
-QTreeWidget* MasterDataPane::listView() const { return lv_; }
+QTreeView* MasterDataPane::listView() const { return lv_; }
 
 void MasterDataPane::saveShown() { editor_->save(); }
 
@@ -190,7 +190,7 @@ void MasterDataPane::setHelpKeyword(const QString& keyword)
 void MasterDataPane::hideRightHalf()
 {
     editor_->hidePanels();
-    lv_->hide();
+    lv_->release();
     btnDruck_->hide();
     btnDelete_->hide();
     btnSave_->hide();

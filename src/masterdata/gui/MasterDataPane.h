@@ -16,6 +16,7 @@
 class QLabel;
 class QMenu;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -66,7 +67,7 @@ public:
     const NodeKey& currentNode() const;
     QString currentTable() const { return currentNode().table; }
     NavTree* tree() const { return tv_; }
-    QTreeWidget* listView() const;
+    QTreeView* listView() const;
     RecordEditor* recordEditor() const { return editor_; }
 
     // The node key of a tree node: its category's table (pupils below classes,

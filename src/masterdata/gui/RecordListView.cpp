@@ -5,7 +5,7 @@
 #include "core/gui/Gui.h"
 #include "masterdata/RecordList.h"
 #include "masterdata/RecordRules.h"
-#include "masterdata/gui/NavTree.h"
+#include "masterdata/gui/RecordListModel.h"
 
 #include <QHeaderView>
 
@@ -13,28 +13,13 @@
 
 namespace quorvan::masterdata {
 
-namespace {
-
-constexpr int kQueryColumnRole = Qt::UserRole;
-constexpr int kTagRole = Qt::UserRole;
-
-// Rows compare their texts without regard to case.
-class ListItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
-    }
-};
-
-}  // namespace
-
-RecordListView::RecordListView(AppContext& ctx, QWidget* parent) : QTreeWidget(parent), ctx_(ctx)
+RecordListView::RecordListView(AppContext& ctx, QWidget* parent)
+    : QTreeView(parent), ctx_(ctx), model_(new RecordListModel(this))
 {
     setObjectName(QStringLiteral("LV"));
+    setModel(model_);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
@@ -49,56 +34,49 @@ RecordListView::RecordListView(AppContext& ctx, QWidget* parent) : QTreeWidget(p
     h->setStretchLastSection(false);
     h->setSortIndicatorShown(true);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(h, &QHeaderView::sectionClicked, this, &RecordListView::sortBy);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!selectedItems().isEmpty()) Q_EMIT rowsMarked();
+    connect(h, &QHeaderView::sectionClicked, this,
+            [this](int column) { runCommand(ctx_, [&] { sortBy(column); }); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectionModel()->hasSelection()) Q_EMIT rowsMarked();
     });
 }
 
 void RecordListView::fill(const QString& category)
 {
     category_ = category;
-    const ListContent content = readListContent(ctx_.db, ctx_.scrambler, category);
-    const int n = content.columnCount();
+    // The first column shown is sorted at once: its texts come with the rows.
+    const int n = int(listColumnNames(ctx_.db, category).size());
+    const ListLayout layout = readListLayout(ctx_.db, category, n);
+    const int first = n > 0 ? layout.sequence.front() - 1 : -1;
+    ListCells cells(ctx_.db, ctx_.scrambler, category, first);
 
     const bool shown = isVisible();
     hide();
-    clear();
-    setColumnCount(n);
+    model_->setContent(std::move(cells), layout.sequence, first);
     QHeaderView* h = header();
     for (int i = 0; i < n; ++i) h->moveSection(h->visualIndex(i), i);
-
-    const ListLayout layout = readListLayout(ctx_.db, category, n);
     appliedWidths_ = layout.widthText;
     appliedSequence_ = layout.sequenceText;
     layoutApplied_ = true;
 
-    QTreeWidgetItem* head = headerItem();
     int used = 0;
     for (int j = 0; j < n; ++j) {
-        const int q = layout.sequence[size_t(j)];
-        head->setText(j, listColumnHeader(content.columnNames.at(q - 1)));
-        head->setData(j, kQueryColumnRole, q);
         int width = tw(layout.widths[size_t(j)]);
         if (j == n - 1) width = std::max(width, this->width() - tw(300) - used);
         setColumnWidth(j, width);
         used += width;
     }
-
-    QList<QTreeWidgetItem*> items;
-    items.reserve(int(content.rows.size()));
-    for (const auto& row : content.rows) {
-        auto* item = new ListItem;
-        for (int j = 0; j < n; ++j) item->setText(j, row.cells.at(layout.sequence[size_t(j)] - 1));
-        item->setIcon(0, treeImage(row.icon));
-        item->setData(0, kTagRole, row.tag);
-        items << item;
-    }
-    addTopLevelItems(items);
     sortColumn_ = 0;
     sortDescending_ = false;
-    sortItems(0, Qt::AscendingOrder);
+    model_->sort(0, Qt::AscendingOrder);
+    h->setSortIndicator(0, Qt::AscendingOrder);
     if (shown) show();
+}
+
+void RecordListView::release()
+{
+    hide();
+    model_->dropRows();
 }
 
 void RecordListView::sortBy(int column)
@@ -109,7 +87,9 @@ void RecordListView::sortBy(int column)
         sortColumn_ = column;
         sortDescending_ = false;
     }
-    sortItems(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const Qt::SortOrder order = sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    model_->sort(column, order);
+    header()->setSortIndicator(column, order);
 }
 
 void RecordListView::storeLayout()
@@ -120,7 +100,8 @@ void RecordListView::storeLayout()
     QString widths, sequence;
     for (int v = 0; v < h->count(); ++v) {
         const int logical = h->logicalIndex(v);
-        sequence += headerItem()->data(logical, kQueryColumnRole).toString() + QLatin1Char('|');
+        sequence += model_->headerData(logical, Qt::Horizontal, RecordListModel::kQueryColumnRole).toString() +
+                    QLatin1Char('|');
         widths += QString::number(h->sectionSize(logical) * kTwipsPerPixel) + QLatin1Char('|');
     }
     runCommand(ctx_, [&] {
@@ -144,13 +125,14 @@ void RecordListView::deleteMarkedRows(const QString& table)
     if (ctx_.platform.message(QStringLiteral("Wollen Sie alle markierten Daten löschen?"), MsgButtons::YesNoCancel,
                               MsgIcon::Question, QStringLiteral("Alle Löschen?")) != MsgAnswer::Yes)
         return;
-    std::vector<QTreeWidgetItem*> deleted;
+    std::vector<int> marked;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) marked.push_back(i.row());
+    std::sort(marked.begin(), marked.end(), std::greater<>());  // from the bottom up, as shown
+    std::vector<int> deleted;
     const bool done = runCommand(ctx_, [&] {
         Database::Transaction tx(ctx_.db);
-        for (int i = topLevelItemCount() - 1; i >= 0; --i) {
-            QTreeWidgetItem* row = topLevelItem(i);
-            if (!row->isSelected()) continue;
-            const int id = row->data(0, kTagRole).toString().toInt();
+        for (int row : marked) {
+            const int id = model_->tagOf(row).toInt();
             const QString refusal = deleteRefusal(ctx_.db, table, id);
             if (!refusal.isEmpty()) {
                 ctx_.platform.message(refusal, MsgButtons::Ok, MsgIcon::Information, kDeleteRefusedTitle);
@@ -161,8 +143,7 @@ void RecordListView::deleteMarkedRows(const QString& table)
         }
         tx.commit();
     });
-    if (!done) return;
-    for (auto* row : deleted) delete row;
+    if (done) model_->removeModelRows(std::move(deleted));
 }
 
 }  // namespace quorvan::masterdata

@@ -154,7 +154,7 @@ void registerPrintOpeners(AppContext& ctx, PupilPanelReader shownPanel)
     op.absenceListing = [&ctx](int pupilId) { openAbsenceListing(ctx, pupilId); };
     op.absenceEvaluation = [&ctx](const NodeKey& group) { openAbsenceEvaluation(ctx, scopeOfNode(group)); };
     op.indexCard = [&ctx, shownPanel](int pupilId) { openIndexCard(ctx, pupilId, shownPanel); };
-    op.tabularList = [&ctx](const QTreeWidget& list) { openTabularList(ctx, listSnapshotOf(list)); };
+    op.tabularList = [&ctx](const QTreeView& list) { openTabularList(ctx, listSnapshotOf(list)); };
 }
 
 }  // namespace quorvan::print

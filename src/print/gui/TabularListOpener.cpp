@@ -4,7 +4,7 @@
 #include "print/gui/ReportOpeners.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace quorvan::print {
 
@@ -20,29 +20,28 @@ ListSnapshot::Alignment alignmentOf(const QVariant& value)
 
 }  // namespace
 
-ListSnapshot listSnapshotOf(const QTreeWidget& view)
+ListSnapshot listSnapshotOf(const QTreeView& view)
 {
     ListSnapshot list;
     const QHeaderView* header = view.header();
-    const QTreeWidgetItem* head = view.headerItem();
+    const QAbstractItemModel* model = view.model();
     std::vector<int> logical;
     for (int v = 0; v < header->count(); ++v) {
         const int l = header->logicalIndex(v);
         if (l < 0 || header->isSectionHidden(l)) continue;
         logical.push_back(l);
         ListSnapshot::Column c;
-        c.header = head ? head->text(l) : QString();
+        c.header = model ? model->headerData(l, Qt::Horizontal).toString() : QString();
         c.widthTwips = double(header->sectionSize(l)) * kTwipsPerPixel;
-        c.alignment = alignmentOf(head ? head->data(l, Qt::TextAlignmentRole) : QVariant());
+        c.alignment = alignmentOf(model ? model->headerData(l, Qt::Horizontal, Qt::TextAlignmentRole) : QVariant());
         list.columns.push_back(c);
     }
-    const int n = view.topLevelItemCount();
+    const int n = model ? model->rowCount() : 0;
     list.rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* item = view.topLevelItem(i);
         QStringList cells;
         cells.reserve(qsizetype(logical.size()));
-        for (int l : logical) cells << item->text(l);
+        for (int l : logical) cells << model->index(i, l).data().toString();
         list.rows.push_back(std::move(cells));
     }
     list.fontPoints = view.font().pointSizeF() > 0 ? view.font().pointSizeF() : 8.25;

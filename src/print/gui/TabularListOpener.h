@@ -4,7 +4,7 @@
 
 #include "print/ListSnapshot.h"
 
-class QTreeWidget;
+class QTreeView;
 
 namespace quorvan {
 class AppContext;
@@ -18,7 +18,7 @@ namespace quorvan::print {
 // The list as the view shows it now: its columns in display order with their
 // widths (pixels of 15 twips), header texts and alignments, its rows in their
 // current order, and its font.
-ListSnapshot listSnapshotOf(const QTreeWidget& view);
+ListSnapshot listSnapshotOf(const QTreeView& view);
 
 // The list in a new preview window. Returns the window (owned by Qt, deleted on close).
 frmDruck* openTabularList(AppContext& ctx, ListSnapshot list);
