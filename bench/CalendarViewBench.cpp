@@ -2,9 +2,14 @@
 
 #include "calendar/gui/CalendarSurface.h"
 #include "calendar/gui/frmKalender.h"
+#include "core/DataAccess.h"
 #include "core/Schema.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <random>
 
@@ -48,6 +53,29 @@ void selectDays(frmKalender& w)
     Q_EMIT w.surface()->pressed(Qt::LeftButton, Qt::ShiftModifier, QPointF(w.pointOf(from.addDays(19))) * 15.0, {});
 }
 
+// Takes the class of the first pupils (ID 1) in the search selection as soon
+// as the calendar asks for a class.
+void chooseFirstClassWhenAsked(AppContext& ctx)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [timer, &ctx] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QLatin1String("frmSuchAuswahl") || !top->isVisible()) continue;
+            auto* list = top->findChild<QListWidget*>(QStringLiteral("List1"));
+            const QString first = lookupName(ctx.db, ctx.scrambler, Tables::Klasse, 1);
+            const auto found = list->findItems(first, Qt::MatchExactly);
+            if (found.isEmpty()) return;
+            timer->stop();
+            timer->deleteLater();
+            list->setCurrentItem(found.front());
+            top->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            return;
+        }
+    });
+    timer->start();
+}
+
 }  // namespace
 
 // One full redraw of the calendar as after every click: the day marks of 300
@@ -72,8 +100,10 @@ static void BM_CalendarRedrawClass(benchmark::State& state)
 {
     auto ctx = openBigSchool();
     frmKalender w(*ctx, CalendarMode::ClassCancellations);
-    ctx->handOver.searchSelectionFilter = QStringLiteral("WHERE KlassenID = 1");  // as if chosen
+    chooseFirstClassWhenAsked(*ctx);
     w.show();
+    if (!w.windowTitle().contains(lookupName(ctx->db, ctx->scrambler, Tables::Klasse, 1)))
+        state.SkipWithError("no class chosen");
     for (auto _ : state) w.farbenAktualisieren();
     state.counters["marked_days"] = double(w.dayMarks().marks().size());
 }

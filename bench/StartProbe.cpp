@@ -11,6 +11,7 @@
 #include "security/gui/frmPasswort.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,22 +41,30 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool list = argc > 2 && std::strcmp(argv[2], "--list") == 0;
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
     QTimer typist;
     typist.setInterval(1);
-    QObject::connect(&typist, &QTimer::timeout, [&typist] {
+    QObject::connect(&typist, &QTimer::timeout, [&typist, &clock] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* d = qobject_cast<quorvan::security::frmPasswort*>(top);
             if (!d || !d->isVisible()) continue;
             typist.stop();
+            if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
+                std::fprintf(stderr, "password dialog %lld ms\n", (long long)clock.elapsed());
             d->findChild<QLineEdit*>(QStringLiteral("txtPasswort"))->setText(quorvan::kBigSchoolPassword);
             d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
+                std::fprintf(stderr, "password checked %lld ms\n", (long long)clock.elapsed());
             return;
         }
     });
     typist.start();
     return quorvan::runProgram(app, QString::fromLocal8Bit(argv[1]), QStringLiteral("quorvan"),
-                               [list](quorvan::frmStart& w) {
+                               [list, &clock](quorvan::frmStart& w) {
+                                   if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
+                                       std::fprintf(stderr, "main window shown %lld ms\n", (long long)clock.elapsed());
                                    w.repaint();
                                    std::printf("shown %ld\n", peakResidentKb());
                                    std::fflush(stdout);
