@@ -67,6 +67,8 @@ std::unique_ptr<AppContext> openPrintingContext()
 }
 
 struct PupilList {
+    std::unique_ptr<AppContext> ctx;  // the list's rows are read from it as pages are drawn
+    std::unique_ptr<MasterDataPane> pane;
     ListSnapshot list;
     double snapshotMs = 0;
 };
@@ -75,12 +77,13 @@ struct PupilList {
 const PupilList& pupilList()
 {
     static const PupilList shown = [] {
-        auto ctx = openBigSchool();
-        MasterDataPane pane(*ctx);
+        PupilList p;
+        p.ctx = openBigSchool();
+        p.pane = std::make_unique<MasterDataPane>(*p.ctx);
+        MasterDataPane& pane = *p.pane;
         pane.show();
         pane.rebuildTree();
         Q_EMIT pane.tree()->nodeClicked(pane.tree()->topLevelItem(0)->child(1));
-        PupilList p;
         p.snapshotMs = medianMs([&] { benchmark::DoNotOptimize(print::listSnapshotOf(*pane.listView())); }, 5);
         p.list = print::listSnapshotOf(*pane.listView());
         return p;

@@ -297,12 +297,17 @@ private Q_SLOTS:
         frmDruck* w = previews().front();
         print::TabularList* report = list(w);
         QVERIFY(report);
+        // The list is sorted the other way round, then shows the classes: the
+        // preview keeps the rows as they were shown.
+        Q_EMIT lv->header()->sectionClicked(0);
+        QCOMPARE(lv->model()->index(0, 0).data().toString(), QStringLiteral("Schüler60"));
+        host->click({kKlasse});
         QCOMPARE(w->windowTitle(), QStringLiteral("Tabellarische Auflistung"));
         QCOMPARE(report->list().columnCount(), 32);
         QCOMPARE(report->list().rowCount(), 61);
         QCOMPARE(report->list().columns[0].header, QStringLiteral("Name"));
         QCOMPARE(report->list().columns[3].header, QStringLiteral("Klasse"));
-        QCOMPARE(report->list().rows[0][0], QStringLiteral("Meier"));  // sorted by name as shown
+        QCOMPARE(report->list().cell(0, 0), QStringLiteral("Meier"));  // sorted by name as shown
         // 32 columns of 3000 twips, three to a part; the rows of a portrait page.
         const int parts = report->partCount();
         const int pages = report->pageCount();

@@ -16,15 +16,16 @@ RecordListModel::RecordListModel(QObject* parent) : QAbstractTableModel(parent)
 void RecordListModel::setContent(ListCells cells, std::vector<int> sequence, int keyColumn)
 {
     beginResetModel();
-    cells_ = std::move(cells);
+    auto owned = std::make_shared<ListCells>(std::move(cells));
+    // Texts read with the rows serve the column that shows them.
+    std::vector<QString> read = owned->takeKeys();
+    cells_ = std::move(owned);
     sequence_ = std::move(sequence);
     headers_.clear();
-    for (int q : sequence_) headers_ << listColumnHeader(cells_.columnNames().at(q - 1));
-    order_.resize(size_t(cells_.rowCount()));
+    for (int q : sequence_) headers_ << listColumnHeader(cells_->columnNames().at(q - 1));
+    order_.resize(size_t(cells_->rowCount()));
     std::iota(order_.begin(), order_.end(), 0);
     keys_.assign(sequence_.size(), {});
-    // Texts read with the rows serve the column that shows them.
-    std::vector<QString> read = cells_.takeKeys();
     if (!read.empty())
         for (size_t j = 0; j < sequence_.size(); ++j)
             if (sequence_[j] == keyColumn + 1) {
@@ -36,10 +37,9 @@ void RecordListModel::setContent(ListCells cells, std::vector<int> sequence, int
 
 void RecordListModel::dropRows()
 {
-    if (order_.empty() && cells_.rowCount() == 0) return;
+    if (order_.empty() && cells_->rowCount() == 0) return;
     beginResetModel();
-    ListCells none;
-    std::swap(cells_, none);
+    cells_ = std::make_shared<ListCells>();
     order_.clear();
     order_.shrink_to_fit();
     keys_.assign(sequence_.size(), {});
@@ -58,7 +58,7 @@ void RecordListModel::removeModelRows(std::vector<int> rows)
     }
 }
 
-QString RecordListModel::tagOf(int row) const { return cells_.tag(order_.at(size_t(row))); }
+QString RecordListModel::tagOf(int row) const { return cells_->tag(order_.at(size_t(row))); }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
 
@@ -87,13 +87,13 @@ QVariant RecordListModel::cellData(int row, int column, int role) const
     case Qt::DisplayRole: {
         const auto& keys = keys_[size_t(column)];
         if (!keys.empty()) return keys[size_t(row)];
-        return cells_.text(row, sequence_[size_t(column)] - 1);
+        return cells_->text(row, sequence_[size_t(column)] - 1);
     }
     case Qt::DecorationRole:
-        if (column == 0) return icons_[std::clamp(cells_.icon(row), 0, 5)];
+        if (column == 0) return icons_[std::clamp(cells_->icon(row), 0, 5)];
         break;
     case kTagRole:
-        if (column == 0) return cells_.tag(row);
+        if (column == 0) return cells_->tag(row);
         break;
     default: break;
     }
@@ -111,8 +111,15 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 const std::vector<QString>& RecordListModel::keysOf(int column)
 {
     auto& keys = keys_[size_t(column)];
-    if (keys.empty() && cells_.rowCount() > 0) keys = cells_.columnTexts(sequence_[size_t(column)] - 1);
+    if (keys.empty() && cells_->rowCount() > 0) keys = cells_->columnTexts(sequence_[size_t(column)] - 1);
     return keys;
+}
+
+CellReader RecordListModel::cellReader() const
+{
+    return [cells = cells_, order = order_, sequence = sequence_](int row, int column) {
+        return cells->text(order.at(size_t(row)), sequence.at(size_t(column)) - 1);
+    };
 }
 
 void RecordListModel::sort(int column, Qt::SortOrder order)

@@ -4,16 +4,18 @@
 // are formatted when the view shows them; a sort computes the sort column's
 // texts once and orders the rows by them, keeping the order of equal rows.
 
+#include "core/LazyListRows.h"
 #include "masterdata/ListCells.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <memory>
 #include <vector>
 
 namespace quorvan::masterdata {
 
-class RecordListModel : public QAbstractTableModel {
+class RecordListModel : public QAbstractTableModel, public LazyListRows {
     Q_OBJECT
 public:
     // Header data of a column: the query column it shows (1-based).
@@ -40,12 +42,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Compares the texts without regard to case; equal rows keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The rows in their order now, read when asked (for the print of the list).
+    CellReader cellReader() const override;
 
 private:
     const std::vector<QString>& keysOf(int column);
     QVariant cellData(int row, int column, int role) const;
 
-    ListCells cells_;
+    std::shared_ptr<const ListCells> cells_ = std::make_shared<ListCells>();
     std::vector<int> sequence_;
     QStringList headers_;
     std::vector<int> order_;                      // model row -> row of cells_

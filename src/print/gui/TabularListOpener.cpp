@@ -1,5 +1,6 @@
 #include "print/gui/TabularListOpener.h"
 
+#include "core/LazyListRows.h"
 #include "core/gui/Gui.h"
 #include "print/gui/ReportOpeners.h"
 
@@ -36,7 +37,15 @@ ListSnapshot listSnapshotOf(const QTreeView& view)
         c.alignment = alignmentOf(model ? model->headerData(l, Qt::Horizontal, Qt::TextAlignmentRole) : QVariant());
         list.columns.push_back(c);
     }
-    const int n = model ? model->rowCount() : 0;
+    int n = model ? model->rowCount() : 0;
+    if (const auto* lazy = dynamic_cast<const LazyListRows*>(model)) {
+        // The rows are read as the pages are drawn, in the order shown now.
+        list.readRows = n;
+        list.readCell = [read = lazy->cellReader(), logical](int row, int column) {
+            return read(row, logical.at(size_t(column)));
+        };
+        n = 0;
+    }
     list.rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         QStringList cells;

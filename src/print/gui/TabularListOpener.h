@@ -17,7 +17,8 @@ namespace quorvan::print {
 
 // The list as the view shows it now: its columns in display order with their
 // widths (pixels of 15 twips), header texts and alignments, its rows in their
-// current order, and its font.
+// current order, and its font. The rows of a model that reads them lazily are
+// read as the pages are drawn.
 ListSnapshot listSnapshotOf(const QTreeView& view);
 
 // The list in a new preview window. Returns the window (owned by Qt, deleted on close).
