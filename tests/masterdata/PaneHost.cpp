@@ -36,6 +36,8 @@ QTreeWidgetItem* PaneHost::node(const QStringList& path) const
 {
     QTreeWidgetItem* item = pane_->tree()->topLevelItem(0);
     for (const QString& caption : path) {
+        // A node reads its children when they are first needed.
+        pane_->tree()->ensureChildren(item);
         QTreeWidgetItem* next = nullptr;
         for (int i = 0; item && i < item->childCount() && !next; ++i)
             if (item->child(i)->text(0) == caption) next = item->child(i);
@@ -93,6 +95,7 @@ QStringList PaneHost::children(const QStringList& path) const
 {
     QStringList out;
     QTreeWidgetItem* item = node(path);
+    pane_->tree()->ensureChildren(item);
     for (int i = 0; item && i < item->childCount(); ++i) out << item->child(i)->text(0);
     return out;
 }
