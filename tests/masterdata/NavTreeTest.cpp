@@ -555,16 +555,16 @@ void NavTreeTest::gesturesThatOpenANodeFillIt()
     QTest::mouseDClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
     QVERIFY(e1a->isExpanded());
     QCOMPARE(e1a->child(0)->text(0), QStringLiteral("Meier, Anna"));
-    // The keys Right and "+" on the selected node.
+    // The keys Right and "+" on the current node.
     tv->setFocus();
-    host.click(root->child(2));
+    tv->setCurrentItem(root->child(2));
     QTest::keyClick(tv, Qt::Key_Right);
     QCOMPARE(root->child(2)->childCount(), 2);
-    host.click(root->child(1));
+    tv->setCurrentItem(root->child(1));
     QTest::keyClick(tv, Qt::Key_Plus);
     QCOMPARE(root->child(1)->child(1)->text(0), QStringLiteral("Meier, Anna"));
     // "*" opens the node with everything below it.
-    host.click(root->child(3));
+    tv->setCurrentItem(root->child(3));
     QTest::keyClick(tv, Qt::Key_Asterisk);
     QTreeWidgetItem* kochNode = root->child(3)->child(1);
     QVERIFY(kochNode->isExpanded());

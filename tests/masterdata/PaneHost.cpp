@@ -48,8 +48,10 @@ QTreeWidgetItem* PaneHost::node(const QStringList& path) const
 
 void PaneHost::click(QTreeWidgetItem* item) const
 {
-    QTreeWidget* tv = pane_->tree();
+    masterdata::NavTree* tv = pane_->tree();
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    // Its children are read as well: the test sees the tree as it stood at the click.
+    tv->ensureChildren(item);
     tv->scrollToItem(item);
     const QRect r = tv->visualItemRect(item);
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 20, r.center().y()));

@@ -28,7 +28,7 @@ public:
     // The tree node reached by captions from the root, e.g. {"Klasse", "E1A"};
     // the nodes on the way are filled (not opened).
     QTreeWidgetItem* node(const QStringList& path) const;
-    // Left click on a node as the mouse does it.
+    // Left click on a node as the mouse does it (the node's children read too).
     void click(QTreeWidgetItem* item) const;
     void click(const QStringList& path) const { click(node(path)); }
     void clickButton(const char* objectName) const;
