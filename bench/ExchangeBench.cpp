@@ -215,17 +215,21 @@ static void BM_ImportClassListFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ImportClassListFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// All 1,800 pupils of the big school, every column, references as names.
+// All pupils of the big school, every column, references as names.
 static void BM_ExportAllPupils(benchmark::State& state)
 {
     auto ctx = openBigSchool();
+    const int pupils = [&] {
+        Statement count = ctx->db.prepare(QStringLiteral("SELECT COUNT(*) FROM \"t_Schüler\""));
+        return count.step() ? int(count.columnInt(0)) : 0;
+    }();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("schueler.csv"));
     CsvExport exporter(*ctx);
     const auto columns = exporter.columns(ExportSource::Pupils);
     auto run = [&] {
         const ExportResult r = exporter.run(ExportSource::Pupils, {}, columns, path);
-        if (r.rows != kPupils) qFatal("export: %s", qPrintable(r.message().text));
+        if (r.rows != pupils) qFatal("export: %s", qPrintable(r.message().text));
     };
     // The floor: the pupils and the three named tables read once each with
     // prepared statements, texts unscrambled, lines joined and written.
@@ -265,5 +269,6 @@ static void BM_ExportAllPupils(benchmark::State& state)
     };
     for (auto _ : state) run();
     reportFloor(state, medianMs(run), medianMs(floor));
+    state.counters["rows"] = pupils;
 }
 BENCHMARK(BM_ExportAllPupils)->Unit(benchmark::kMillisecond);

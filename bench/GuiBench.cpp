@@ -26,34 +26,29 @@ using quorvan::masterdata::MasterDataPane;
 
 namespace {
 
-// The floor of the tree: every table read once, names unscrambled, sorted and grouped.
+// The floor of the tree up to its biggest category opened: the pupils read
+// once, names unscrambled and sorted, and the records pupils stand under found.
 void treeFloor(AppContext& ctx)
 {
     struct E {
         int id;
         QString caption;
-        int refs[3];
     };
-    auto byCaption = [](const E& a, const E& b) { return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0; };
     std::vector<E> pupils;
-    Statement p = ctx.db.prepare(
-        QStringLiteral("SELECT ID, Name, Vorname, KlassenID, BetriebsID, BerufsID FROM \"t_Schüler\""));
+    Statement p = ctx.db.prepare(QStringLiteral("SELECT ID, Name, Vorname FROM \"t_Schüler\""));
     while (p.step())
-        pupils.push_back({int(p.columnInt(0)),
-                          ctx.scrambler.unscramble(p.columnText(1)) + QStringLiteral(", ") +
-                              ctx.scrambler.unscramble(p.columnText(2)),
-                          {int(p.columnInt(3)), int(p.columnInt(4)), int(p.columnInt(5))}});
-    std::stable_sort(pupils.begin(), pupils.end(), byCaption);
-    std::unordered_map<int, std::vector<const E*>> groups[3];
-    for (const auto& e : pupils)
-        for (int r = 0; r < 3; ++r) groups[r][e.refs[r]].push_back(&e);
-    for (const char* table : {"t_Klasse", "t_Betrieb", "t_Beruf"}) {
-        std::vector<E> records;
-        Statement st = ctx.db.prepare(QStringLiteral("SELECT ID, Name FROM %1").arg(QLatin1String(table)));
-        while (st.step()) records.push_back({int(st.columnInt(0)), ctx.scrambler.unscramble(st.columnText(1)), {}});
-        std::stable_sort(records.begin(), records.end(), byCaption);
-        benchmark::DoNotOptimize(records);
+        pupils.push_back({int(p.columnInt(0)), ctx.scrambler.unscramble(p.columnText(1)) + QStringLiteral(", ") +
+                                                   ctx.scrambler.unscramble(p.columnText(2))});
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const E& a, const E& b) { return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0; });
+    std::unordered_map<int, bool> groups[3];
+    const char* fields[] = {"KlassenID", "BetriebsID", "BerufsID"};
+    for (int r = 0; r < 3; ++r) {
+        Statement st = ctx.db.prepare(
+            QStringLiteral("SELECT %1 FROM \"t_Schüler\" GROUP BY %1").arg(QLatin1String(fields[r])));
+        while (st.step()) groups[r][int(st.columnInt(0))] = true;
     }
+    benchmark::DoNotOptimize(pupils);
     benchmark::DoNotOptimize(groups);
 }
 
@@ -97,17 +92,24 @@ void click(MasterDataPane& pane, QTreeWidgetItem* item) { Q_EMIT pane.tree()->no
 
 }  // namespace
 
-// The tree rebuilt with its widgets (offscreen); counters give the reading and
-// computing part against its floor.
+// The tree rebuilt with its widgets (offscreen) and its biggest category,
+// "Schüler", opened; counters give the reading and computing part against its floor.
 static void BM_TreeRebuild(benchmark::State& state)
 {
     auto ctx = openBigSchool();
     MasterDataPane pane(*ctx);
     pane.show();
-    for (auto _ : state) pane.rebuildTree();
-    reportFloor(state, medianMs([&] { benchmark::DoNotOptimize(masterdata::buildTreeNodes(ctx->db, ctx->scrambler)); }, 9),
+    for (auto _ : state) {
+        pane.rebuildTree();
+        category(pane, 1)->setExpanded(true);
+    }
+    reportFloor(state, medianMs([&] {
+                    masterdata::probeTreeTables(ctx->db);
+                    for (int c : {0, 2, 3}) benchmark::DoNotOptimize(masterdata::readPupilReferences(ctx->db, c));
+                    benchmark::DoNotOptimize(masterdata::categoryChildren(ctx->db, ctx->scrambler, 1, {}));
+                }, 9),
                 medianMs([&] { treeFloor(*ctx); }, 9));
-    state.counters["nodes"] = double(masterdata::buildTreeNodes(ctx->db, ctx->scrambler).size());
+    state.counters["nodes"] = double(category(pane, 1)->childCount());
 }
 BENCHMARK(BM_TreeRebuild)->Unit(benchmark::kMillisecond);
 
@@ -158,6 +160,7 @@ static void BM_PanelLoad(benchmark::State& state)
     pane.show();
     pane.rebuildTree();
     auto* pupils = category(pane, 1);
+    pane.tree()->ensureChildren(pupils);
     int i = 1;
     for (auto _ : state) {
         click(pane, pupils->child(i));
@@ -165,6 +168,24 @@ static void BM_PanelLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PanelLoad)->Unit(benchmark::kMillisecond);
+
+// One class opened in a freshly built tree: its pupils read and put in.
+static void BM_ClassExpand(benchmark::State& state)
+{
+    auto ctx = openBigSchool();
+    MasterDataPane pane(*ctx);
+    pane.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.rebuildTree();
+        category(pane, 0)->setExpanded(true);
+        QTreeWidgetItem* first = category(pane, 0)->child(1);
+        state.ResumeTiming();
+        first->setExpanded(true);
+    }
+    state.counters["pupils"] = double(category(pane, 0)->child(1)->childCount());
+}
+BENCHMARK(BM_ClassExpand)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The program started in a fresh process on the big database, from the launch
 // to its painted main window (the password, a deliberately slow hash, typed as

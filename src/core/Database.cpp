@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quorvan {
@@ -19,6 +20,15 @@ QString quoteIdent(const QString& name)
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// A table name as the engine compares it: ASCII letters without regard to case.
+std::string foldedName(const char* name)
+{
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
 }
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -198,7 +208,10 @@ bool Statement::step()
 {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        if (!db_->deletingStatements_.isEmpty()) db_->noteDeletes(stmt_);
+        return false;
+    }
     db_->throwError(QString::fromUtf8(sqlite3_sql(stmt_)));
 }
 
@@ -282,6 +295,7 @@ void Database::open(const QString& path)
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     path_ = path;
+    watchChanges();
     try {
         // Rollback journal: nothing stays beside IAS.XLS once a change is done.
         executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -309,6 +323,7 @@ void Database::create(const QString& path)
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     path_ = path;
+    watchChanges();
     executeRaw(QStringLiteral("PRAGMA journal_mode=DELETE"));
     executeRaw(QStringLiteral("PRAGMA synchronous=FULL"));
     if (!hasTable(QLatin1String(kMetaTable))) {
@@ -330,9 +345,56 @@ void Database::close()
 
 void Database::clearStatementCache()
 {
-    for (auto it = statements_.begin(); it != statements_.end(); ++it) sqlite3_finalize(it->stmt);
+    for (auto it = statements_.begin(); it != statements_.end(); ++it) {
+        deletingStatements_.remove(it->stmt);
+        sqlite3_finalize(it->stmt);
+    }
     statements_.clear();
     statementKeys_.clear();
+}
+
+void Database::watchChanges()
+{
+    sqlite3_update_hook(db_, &Database::onRowChange, this);
+    sqlite3_set_authorizer(db_, &Database::onAuthorize, this);
+    fileStamp_ = ++changeSequence_;
+}
+
+void Database::onRowChange(void* self, int, const char*, const char* table, long long)
+{
+    if (table) static_cast<Database*>(self)->noteRowChange(table);
+}
+
+int Database::onAuthorize(void* self, int action, const char* a1, const char*, const char*, const char*)
+{
+    auto* d = static_cast<Database*>(self);
+    if (action == SQLITE_DELETE && a1 && d->deleteTargets_) d->deleteTargets_->push_back(foldedName(a1));
+    return SQLITE_OK;
+}
+
+void Database::noteRowChange(const char* table)
+{
+    // A write of many rows names the same table again and again.
+    if (!lastChangedStamp_ || lastChangedTable_ != table) {
+        lastChangedTable_ = table;
+        lastChangedStamp_ = &tableStamps_[foldedName(table)];
+    }
+    *lastChangedStamp_ = ++changeSequence_;
+}
+
+void Database::noteDeletes(sqlite3_stmt* stmt)
+{
+    // A DELETE without a condition may empty its table at once, without a report
+    // per row.
+    const auto it = deletingStatements_.constFind(stmt);
+    if (it == deletingStatements_.constEnd() || sqlite3_changes(db_) == 0) return;
+    for (const std::string& table : *it) tableStamps_[table] = ++changeSequence_;
+}
+
+quint64 Database::changeStamp(const QString& table) const
+{
+    const auto it = tableStamps_.find(foldedName(utf8(table).constData()));
+    return std::max(fileStamp_, it == tableStamps_.end() ? quint64(0) : it->second);
 }
 
 void Database::throwError(const QString& context) const
@@ -370,8 +432,11 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
     const QByteArray b = utf8(sql);
     const bool cache = it == statements_.end() && statements_.size() < 200;
     const char* tail = nullptr;
+    std::vector<std::string> deletes;
+    deleteTargets_ = &deletes;
     const int rc = sqlite3_prepare_v3(db_, b.constData(), b.size(), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
                                       &tail);
+    deleteTargets_ = nullptr;
     if (rc != SQLITE_OK) throwError(sql);
     if (!stmt) throw DbError(SQLITE_MISUSE, QStringLiteral("Leere Anweisung: ") + sql);
     // The engine compiles only the first statement of a text; whatever follows it
@@ -380,6 +445,7 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
         sqlite3_finalize(stmt);
         throw DbError(SQLITE_ERROR, QStringLiteral("Mehr als eine SQL-Anweisung: ") + sql);
     }
+    if (!deletes.empty()) deletingStatements_.insert(stmt, std::move(deletes));
     if (cache) {
         statements_.insert(sql, CachedStatement{stmt, true});
         statementKeys_.insert(stmt, sql);
@@ -393,6 +459,7 @@ sqlite3_stmt* Database::takeStatement(const QString& sql, bool* cached)
 void Database::giveBackStatement(sqlite3_stmt* stmt, bool cached)
 {
     if (!cached) {
+        deletingStatements_.remove(stmt);
         sqlite3_finalize(stmt);
         return;
     }
@@ -406,6 +473,7 @@ void Database::giveBackStatement(sqlite3_stmt* stmt, bool cached)
             return;
         }
     }
+    deletingStatements_.remove(stmt);
     sqlite3_finalize(stmt);
 }
 
@@ -507,6 +575,7 @@ int Database::executeRaw(const QString& sqliteSql, const QVariantList& values)
 
 void Database::invalidateSchema()
 {
+    fileStamp_ = ++changeSequence_;
     schemaLoaded_ = false;
     tables_.clear();
     tableIndex_.clear();

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -191,6 +193,12 @@ public:
 
     [[noreturn]] void throwError(const QString& context) const;
 
+    // A number that grows whenever rows of the table may have changed through this
+    // connection (rows written or deleted, also when the change is rolled back later)
+    // and whenever the file is opened or closed or its tables change. The same number
+    // read twice means the table's rows are as they were; it is never 0.
+    quint64 changeStamp(const QString& table) const;
+
     // The cipher of the recordsets over this connection (not owned; none by default).
     void setTextCipher(TextCipher* cipher) { textCipher_ = cipher; }
     TextCipher* textCipher() const { return textCipher_; }
@@ -207,6 +215,11 @@ private:
     void loadSchema() const;
     void invalidateSchema();
     void clearStatementCache();
+    void watchChanges();
+    void noteRowChange(const char* table);
+    void noteDeletes(sqlite3_stmt* stmt);
+    static void onRowChange(void* self, int op, const char* dbName, const char* table, long long rowid);
+    static int onAuthorize(void* self, int action, const char* a1, const char* a2, const char* a3, const char* a4);
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -219,6 +232,19 @@ private:
     };
     QHash<QString, CachedStatement> statements_;
     QHash<sqlite3_stmt*, QString> statementKeys_;
+
+    // Change stamps: every change takes the next number of one sequence; the
+    // tables are keyed by their name with ASCII letters in lower case, as the
+    // engine compares names.
+    quint64 changeSequence_ = 1;
+    quint64 fileStamp_ = 1;  // opened, closed, tables changed
+    std::unordered_map<std::string, quint64> tableStamps_;
+    std::string lastChangedTable_;
+    quint64* lastChangedStamp_ = nullptr;
+    // The tables each prepared DELETE empties: the engine may empty a whole table
+    // without reporting its rows one by one.
+    std::vector<std::string>* deleteTargets_ = nullptr;  // while preparing
+    QHash<sqlite3_stmt*, std::vector<std::string>> deletingStatements_;
 
     struct TableSchema {
         QString name;

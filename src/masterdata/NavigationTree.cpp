@@ -6,6 +6,7 @@
 #include "core/Scrambler.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace quorvan::masterdata {
@@ -32,11 +33,8 @@ QString newNodeCaption(const QString& table)
 
 std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
 {
-    std::vector<TreeNodeSpec> nodes;
-    nodes.push_back({0, QStringLiteral("Daten"), QStringLiteral("Daten"), ImgFolderOpen});
+    std::vector<TreeNodeSpec> nodes = treeTopNodes();
     const auto& tables = categoryTables();
-    for (int i = 0; i < tables.size(); ++i)
-        nodes.push_back({1, tables[i], QString::number(i) + tables[i], ImgFolderClosed});
 
     // All pupils are read once, sorted by caption and grouped by the record they
     // stand under; each group keeps the order of the sorted list.
@@ -83,6 +81,113 @@ std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
         }
     }
     return nodes;
+}
+
+namespace {
+
+// The pupils' field that refers to a record of the category; empty for "Schüler".
+QString referenceField(int category)
+{
+    switch (category) {
+    case 0: return QStringLiteral("KlassenID");
+    case 2: return QStringLiteral("BetriebsID");
+    case 3: return QStringLiteral("BerufsID");
+    default: return QString();
+    }
+}
+
+// Pupils as tree nodes: read with their ID, names and MW (the first four fields
+// of the query), sorted by caption; equal captions keep the order of the rows.
+std::vector<TreeChild> pupilNodes(Scrambler& s, Recordset& rs, const std::function<bool()>& take)
+{
+    std::vector<NameEntry> entries;
+    entries.reserve(size_t(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (take && !take()) continue;
+        NameEntry e;
+        e.id = rs.value(0).toInt();
+        e.caption = s.fieldText(rs, 1) + QStringLiteral(", ") + s.fieldText(rs, 2);
+        e.image = pupilImage(rs.value(3).toString());
+        entries.push_back(std::move(e));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const NameEntry& a, const NameEntry& b) {
+        return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0;
+    });
+    std::vector<TreeChild> nodes;
+    nodes.reserve(entries.size());
+    for (auto& e : entries) nodes.push_back({std::move(e.caption), QString::number(e.id), e.image, false});
+    return nodes;
+}
+
+}  // namespace
+
+void probeTreeTables(Database& db)
+{
+    for (const QString& table : {Tables::Klasse, Tables::Betrieb, Tables::Beruf})
+        Recordset(db, selectWhereSql(table) + QStringLiteral("0 = 1"));
+    Recordset(db, QStringLiteral("SELECT ID, Name, Vorname, MW FROM t_Schüler WHERE 0 = 1"));
+}
+
+std::vector<TreeNodeSpec> treeTopNodes()
+{
+    std::vector<TreeNodeSpec> nodes;
+    nodes.push_back({0, QStringLiteral("Daten"), QStringLiteral("Daten"), ImgFolderOpen});
+    const auto& tables = categoryTables();
+    for (int i = 0; i < tables.size(); ++i)
+        nodes.push_back({1, tables[i], QString::number(i) + tables[i], ImgFolderClosed});
+    return nodes;
+}
+
+PupilReferences readPupilReferences(Database& db, int category)
+{
+    PupilReferences refs;
+    const QString field = referenceField(category);
+    if (field.isEmpty()) return refs;
+    // The index on the field serves the grouping. A group is read as the record
+    // ID its value reads as; a value that is not that very number is marked.
+    Recordset rs(db, QStringLiteral("SELECT %1, MAX(typeof(%1) <> 'integer' OR %1 < -2147483648 OR %1 > 2147483647) "
+                                    "FROM t_Schüler GROUP BY %1")
+                         .arg(field));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        bool& odd = refs[rs.value(0).toInt()];
+        odd = odd || rs.value(1).toInt() != 0;
+    }
+    return refs;
+}
+
+std::vector<TreeChild> categoryChildren(Database& db, Scrambler& s, int category, const PupilReferences& refs)
+{
+    std::vector<TreeChild> nodes;
+    const QString& table = categoryTables().at(category);
+    nodes.push_back({newNodeCaption(table), QStringLiteral("Neu"), ImgFolderClosed, false});
+    if (referenceField(category).isEmpty()) {
+        Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW FROM t_Schüler"));
+        auto pupils = pupilNodes(s, rs, {});
+        nodes.insert(nodes.end(), std::make_move_iterator(pupils.begin()), std::make_move_iterator(pupils.end()));
+        return nodes;
+    }
+    const auto records = readNameList(db, s, table, QString());
+    nodes.reserve(records.size() + 1);
+    for (const auto& e : records)
+        nodes.push_back({e.caption, QString::number(e.id), e.image, refs.count(e.id) > 0});
+    return nodes;
+}
+
+std::vector<TreeChild> pupilsBelow(Database& db, Scrambler& s, int category, int recordId, bool oddlyReferenced)
+{
+    const QString field = referenceField(category);
+    if (field.isEmpty()) return {};
+    if (!oddlyReferenced) {
+        // The usual case: the pupils that hold the record's ID, through the index.
+        Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW FROM t_Schüler WHERE %1 = %2 ORDER BY _rowid_")
+                             .arg(field)
+                             .arg(recordId));
+        return pupilNodes(s, rs, {});
+    }
+    // Some reference reads as the ID only: every pupil is read and taken by
+    // the ID its reference reads as.
+    Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW, %1 FROM t_Schüler").arg(field));
+    return pupilNodes(s, rs, [&rs, recordId] { return rs.value(4).toInt() == recordId; });
 }
 
 int countRows(Database& db, const QString& table)

@@ -11,6 +11,7 @@
 #include "security/gui/frmPasswort.h"
 #include "security/gui/frmRecoveryCodes.h"
 #include "app/frmStart.h"
+#include "masterdata/gui/NavTree.h"
 #include "security/gui/frmVerschluesseln.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <functional>
 
 using namespace quorvan;
 using namespace quorvan::security;
@@ -50,11 +53,18 @@ QAction* encryptionEntry(frmStart& w)
     return nullptr;
 }
 
+// The captions of every node; each node's children are read on the way, as
+// opening it reads them.
 QStringList treeTexts(frmStart& w)
 {
     QStringList texts;
-    auto* tv = w.findChild<QTreeWidget*>(QStringLiteral("TV"));
-    for (QTreeWidgetItemIterator it(tv); *it; ++it) texts << (*it)->text(0);
+    auto* tv = w.findChild<masterdata::NavTree*>(QStringLiteral("TV"));
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        texts << item->text(0);
+        tv->ensureChildren(item);
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < tv->topLevelItemCount(); ++i) walk(tv->topLevelItem(i));
     return texts;
 }
 

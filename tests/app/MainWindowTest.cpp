@@ -308,6 +308,7 @@ void MainWindowTest::undoFromTheMenuRebuilds()
     QVERIFY(logIn(w, true));
     auto occupationNode = [&w](const QString& caption) -> QTreeWidgetItem* {
         QTreeWidgetItem* beruf = w.pane()->tree()->topLevelItem(0)->child(3);
+        w.pane()->tree()->ensureChildren(beruf);  // the records are read when needed
         for (int i = 0; i < beruf->childCount(); ++i)
             if (beruf->child(i)->text(0) == caption) return beruf->child(i);
         return nullptr;

@@ -271,6 +271,42 @@ TEST(DataAccess, UpdatableRecordsetAddsEditsAndDeletes)
     EXPECT_THROW(add.setValue(QStringLiteral("MO"), QStringLiteral("abc")), DbError);
 }
 
+TEST(DataAccess, ChangeStampOfATableGrowsWithItsRowsOnly)
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    auto stamp = [&c](const char* table) { return c.db.changeStamp(QString::fromUtf8(table)); };
+    const quint64 beruf = stamp("t_Beruf");
+    EXPECT_NE(stamp("t_Klasse"), 0u);
+    const struct {
+        const char* name;
+        const char* sql;  // empty: a class added through a recordset
+        bool changes;
+    } writes[] = {
+        {"insert", "", true},
+        {"update", "UPDATE t_Klasse SET MO = 3", true},
+        {"delete of some rows", "DELETE FROM t_Klasse WHERE ID = 1", true},
+        {"delete that finds nothing", "DELETE FROM t_Klasse WHERE ID = 1", false},
+        {"insert", "", true},
+        {"delete of all rows at once", "DELETE FROM t_Klasse", true},
+        {"write into another table", "INSERT INTO t_Betrieb (ID) VALUES (9)", false},
+    };
+    for (const auto& w : writes) {
+        const quint64 before = stamp("T_KLASSE");  // names in any letter case
+        if (*w.sql)
+            c.db.executeRaw(QString::fromUtf8(w.sql));
+        else
+            addClass(c, 1, QStringLiteral("E1A"));
+        EXPECT_EQ(stamp("t_Klasse") > before, w.changes) << w.name;
+        EXPECT_GE(stamp("t_Klasse"), before) << w.name;
+    }
+    EXPECT_EQ(stamp("t_Beruf"), beruf);
+    // Another file, or the same again, may hold other rows.
+    c.closeDatabase();
+    c.openDatabase();
+    EXPECT_GT(stamp("t_Beruf"), beruf);
+}
+
 TEST(DataAccess, WriteProtectedFileIsNotOpened)
 {
     TestStick stick;

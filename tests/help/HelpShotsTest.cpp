@@ -210,6 +210,8 @@ void HelpShots::mainWindowWithItsPanelsAndList()
     QVERIFY(click(QStringLiteral("ITA 24")));
     QCOMPARE(w.helpKeyword(), QStringLiteral("Klasse"));
     save(&w, "klasse");
+    // The class opened, as the teacher opens it to reach its pupils.
+    tree->findItems(QStringLiteral("ITA 24"), Qt::MatchExactly | Qt::MatchRecursive).first()->setExpanded(true);
     QVERIFY(click(QStringLiteral("Krüger, Sophie")));
     QCOMPARE(w.helpKeyword(), QStringLiteral("Schüler"));
     save(&w, "schueler");

@@ -136,6 +136,8 @@ void HelpWindowTest::f1InTheMainWindowOpensTheTopicOfWhatItShows()
     } shown[] = {{"ITA 24", "Klasse", "klassen.html"},
                  {"Meier, Anna", "Schüler", "schueler.html"},
                  {"Zange AG", "Betrieb", "betriebe.html"}};
+    // The categories opened, as the teacher opens them to reach their records.
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i) tree->topLevelItem(0)->child(i)->setExpanded(true);
     for (const auto& s : shown) {
         const auto items = tree->findItems(QString::fromUtf8(s.node), Qt::MatchExactly | Qt::MatchRecursive);
         QVERIFY2(!items.isEmpty(), s.node);

@@ -3,6 +3,7 @@
 // question, stale nodes and the context menus with their hand-over values.
 
 #include "masterdata/gui/NavTree.h"
+#include "masterdata/NavigationTree.h"
 #include "core/gui/Openers.h"
 #include "PaneHost.h"
 #include "Seed.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 
 using namespace quorvan;
@@ -42,6 +44,37 @@ QAction* action(QMenu* menu, const QString& text)
         if (a->text() == text) return a;
     return nullptr;
 }
+
+// One line per node below the root, depth first: depth, caption, tag, image.
+QString nodeLine(int depth, const QString& caption, const QString& tag, int image)
+{
+    return QStringLiteral("%1 %2 [%3] %4").arg(depth).arg(caption, tag).arg(image);
+}
+
+void widgetLines(const QTreeWidgetItem* item, int depth, QStringList& out)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        const QTreeWidgetItem* c = item->child(i);
+        out << nodeLine(depth, c->text(0), masterdata::NavTree::tagOf(c), c->data(0, masterdata::NavTree::kImageRole).toInt());
+        widgetLines(c, depth + 1, out);
+    }
+}
+
+QStringList wholeTreeLines(const std::vector<masterdata::TreeNodeSpec>& nodes)
+{
+    std::map<int, std::vector<int>> children;  // 1-based parent index -> children
+    for (int i = 0; i < int(nodes.size()); ++i) children[nodes[size_t(i)].parentIndex].push_back(i + 1);
+    QStringList out;
+    std::function<void(int, int)> walk = [&](int parent, int depth) {
+        for (int k : children[parent]) {
+            const auto& n = nodes[size_t(k - 1)];
+            out << nodeLine(depth, n.caption, n.tag, n.image);
+            walk(k, depth + 1);
+        }
+    };
+    walk(1, 0);
+    return out;
+}
 }  // namespace
 
 class NavTreeTest : public QObject {
@@ -55,6 +88,8 @@ private Q_SLOTS:
     void contextMenusFollowTheNodeAndSetTheHandOverValues();
     void overviewButtonsOpenTheNewRecordNodes();
     void branchClicksOnlyExpand();
+    void openedNodesShowTheWholeTree();
+    void gesturesThatOpenANodeFillIt();
     void resizeGrowsTreeListHeadingAndPanelsOnly();
 };
 
@@ -423,6 +458,118 @@ void NavTreeTest::branchClicksOnlyExpand()
     QTest::mouseDClick(tv->viewport(), Qt::LeftButton, {}, onBeruf);
     QVERIFY(!beruf->isExpanded());
     QCOMPARE(tv->currentItem(), tv->topLevelItem(0));  // a double click toggles; its presses open nodes
+}
+
+void NavTreeTest::openedNodesShowTheWholeTree()
+{
+    // Categories and records read their children as they are opened; once all
+    // are open, the tree is the whole tree as read at once.
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const int e1a = seedClass(c, QStringLiteral("E1A"));
+    seedClass(c, QStringLiteral("e1b"));  // no pupils
+    const int b2 = seedClass(c, QStringLiteral("B2"));
+    const int zange = seedFirm(c, QStringLiteral("Zange AG"));
+    seedFirm(c, QStringLiteral("Ohne Azubis"));
+    const int koch = seedOccupation(c, QStringLiteral("Koch"));
+    const int baecker = seedOccupation(c, QStringLiteral("Bäcker"));
+    const int first = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), e1a, zange, koch);
+    seedPupil(c, QStringLiteral("müller"), QStringLiteral("Hans"), QStringLiteral("m"), e1a, zange, baecker);
+    seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("W"), b2, zange, koch);
+    const int odd = seedPupil(c, QStringLiteral("Adler"), QStringLiteral("Eva"), QStringLiteral("w"), b2, 0, koch);
+    // Equal captions keep the table's order, not the order of their IDs; a
+    // reference stored as 2.25 still reads as its class.
+    c.db.executeRaw(QStringLiteral("UPDATE \"t_Schüler\" SET ID = 100 WHERE ID = ?"), {first});
+    c.db.executeRaw(QStringLiteral("UPDATE \"t_Schüler\" SET KlassenID = ? WHERE ID = ?"), {b2 + 0.25, odd});
+    const QStringList whole = wholeTreeLines(masterdata::buildTreeNodes(c.db, c.scrambler));
+    QVERIFY(whole.contains(nodeLine(2, QStringLiteral("Adler, Eva"), QString::number(odd), masterdata::ImgFemale)));
+
+    PaneHost host(c);
+    auto* tv = host.pane().tree();
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    for (int i = 0; i < 4; ++i) {
+        QTreeWidgetItem* category = root->child(i);
+        QCOMPARE(category->childCount(), 0);  // nothing read before it opens
+        QCOMPARE(category->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        category->setExpanded(true);
+        QVERIFY(category->childCount() > 0);
+    }
+    // A record shows the indicator exactly when pupils stand under it.
+    std::vector<QTreeWidgetItem*> withPupils;
+    for (int i : {0, 2, 3}) {
+        for (int k = 1; k < root->child(i)->childCount(); ++k) {
+            QTreeWidgetItem* record = root->child(i)->child(k);
+            const QString caption = record->text(0);
+            const bool expected = caption != QStringLiteral("e1b") && caption != QStringLiteral("Ohne Azubis");
+            QVERIFY2(masterdata::NavTree::hasChildren(record) == expected, qPrintable(caption));
+            QCOMPARE(record->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator, expected);
+            if (expected) withPupils.push_back(record);
+        }
+    }
+    QCOMPARE(withPupils.size(), size_t(5));
+    for (QTreeWidgetItem* record : withPupils) record->setExpanded(true);
+    QStringList shown;
+    widgetLines(root, 0, shown);
+    QCOMPARE(shown, whole);
+
+    // A record whose pupils have gone since the rebuild loses its indicator when
+    // it opens; the next rebuild (as after an import) shows the tables as they are.
+    host.pane().rebuildTree();
+    c.db.executeRaw(QStringLiteral("UPDATE \"t_Schüler\" SET BerufsID = ? WHERE BerufsID = ?"), {koch, baecker});
+    QTreeWidgetItem* baeckerNode = host.node({kBeruf, QStringLiteral("Bäcker")});
+    QCOMPARE(baeckerNode->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    baeckerNode->setExpanded(true);
+    QCOMPARE(baeckerNode->childCount(), 0);
+    QVERIFY(baeckerNode->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator);
+    seedClass(c, QStringLiteral("A1"));
+    host.pane().rebuildTree();
+    QCOMPARE(tv->topLevelItem(0)->child(0)->childCount(), 0);
+    QCOMPARE(host.children({kKlasse}), (QStringList{QStringLiteral(" Neue Klasse"), QStringLiteral("A1"),
+                                                    QStringLiteral("B2"), QStringLiteral("E1A"), QStringLiteral("e1b")}));
+    QVERIFY(!masterdata::NavTree::hasChildren(host.node({kBeruf, QStringLiteral("Bäcker")})));
+}
+
+void NavTreeTest::gesturesThatOpenANodeFillIt()
+{
+    TestStick stick;
+    auto& c = *stick.ctx;
+    const int k = seedClass(c, QStringLiteral("E1A"));
+    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const int b = seedOccupation(c, QStringLiteral("Koch"));
+    seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b);
+    PaneHost host(c);
+    auto* tv = host.pane().tree();
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    auto branchOf = [tv](QTreeWidgetItem* item) {
+        const QRect r = tv->visualItemRect(item);
+        return QPoint(r.left() - tv->indentation() / 2, r.center().y());
+    };
+    // A click on the branch.
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, branchOf(root->child(0)));
+    QVERIFY(root->child(0)->isExpanded());
+    QCOMPARE(root->child(0)->childCount(), 2);
+    // A double click on a record with pupils, which shows no pupil before.
+    QTreeWidgetItem* e1a = root->child(0)->child(1);
+    QCOMPARE(e1a->childCount(), 0);
+    const QRect r = tv->visualItemRect(e1a);
+    QTest::mouseDClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    QVERIFY(e1a->isExpanded());
+    QCOMPARE(e1a->child(0)->text(0), QStringLiteral("Meier, Anna"));
+    // The keys Right and "+" on the current node.
+    tv->setFocus();
+    tv->setCurrentItem(root->child(2));
+    QTest::keyClick(tv, Qt::Key_Right);
+    QCOMPARE(root->child(2)->childCount(), 2);
+    tv->setCurrentItem(root->child(1));
+    QTest::keyClick(tv, Qt::Key_Plus);
+    QCOMPARE(root->child(1)->child(1)->text(0), QStringLiteral("Meier, Anna"));
+    // "*" opens the node with everything below it.
+    tv->setCurrentItem(root->child(3));
+    QTest::keyClick(tv, Qt::Key_Asterisk);
+    QTreeWidgetItem* kochNode = root->child(3)->child(1);
+    QVERIFY(kochNode->isExpanded());
+    QCOMPARE(kochNode->child(0)->text(0), QStringLiteral("Meier, Anna"));
+    QCOMPARE(tv->currentItem(), root->child(3));
 }
 
 void NavTreeTest::resizeGrowsTreeListHeadingAndPanelsOnly()

@@ -36,6 +36,8 @@ QTreeWidgetItem* PaneHost::node(const QStringList& path) const
 {
     QTreeWidgetItem* item = pane_->tree()->topLevelItem(0);
     for (const QString& caption : path) {
+        // A node reads its children when they are first needed.
+        pane_->tree()->ensureChildren(item);
         QTreeWidgetItem* next = nullptr;
         for (int i = 0; item && i < item->childCount() && !next; ++i)
             if (item->child(i)->text(0) == caption) next = item->child(i);
@@ -46,8 +48,10 @@ QTreeWidgetItem* PaneHost::node(const QStringList& path) const
 
 void PaneHost::click(QTreeWidgetItem* item) const
 {
-    QTreeWidget* tv = pane_->tree();
+    masterdata::NavTree* tv = pane_->tree();
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    // Its children are read as well: the test sees the tree as it stood at the click.
+    tv->ensureChildren(item);
     tv->scrollToItem(item);
     const QRect r = tv->visualItemRect(item);
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 20, r.center().y()));
@@ -93,6 +97,7 @@ QStringList PaneHost::children(const QStringList& path) const
 {
     QStringList out;
     QTreeWidgetItem* item = node(path);
+    pane_->tree()->ensureChildren(item);
     for (int i = 0; item && i < item->childCount(); ++i) out << item->child(i)->text(0);
     return out;
 }

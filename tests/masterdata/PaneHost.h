@@ -25,9 +25,10 @@ public:
     QWidget* window() const { return host_.get(); }
     masterdata::MasterDataPane& pane() const { return *pane_; }
 
-    // The tree node reached by captions from the root, e.g. {"Klasse", "E1A"}.
+    // The tree node reached by captions from the root, e.g. {"Klasse", "E1A"};
+    // the nodes on the way are filled (not opened).
     QTreeWidgetItem* node(const QStringList& path) const;
-    // Left click on a node as the mouse does it.
+    // Left click on a node as the mouse does it (the node's children read too).
     void click(QTreeWidgetItem* item) const;
     void click(const QStringList& path) const { click(node(path)); }
     void clickButton(const char* objectName) const;
@@ -37,7 +38,7 @@ public:
     void type(const char* objectName, const QString& text) const;
     template <class T>
     T* find(const char* objectName) const { return pane_->findChild<T*>(QLatin1String(objectName)); }
-    // Captions of a node's children.
+    // Captions of a node's children (the node filled, not opened).
     QStringList children(const QStringList& path) const;
     // Saves a screenshot of the window to /tmp/shots and returns the layout faults
     // of what it shows (controls outside their frames, overlapping, cut texts).

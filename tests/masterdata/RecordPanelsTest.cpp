@@ -75,6 +75,7 @@ private Q_SLOTS:
     void savingThroughTheQuestionRefusesIncompleteInput();
     void panelCommandsShowDatabaseErrors();
     void sameNamedEntriesKeepTheChosenOne();
+    void selectionBoxesAreFilledAgainOnlyAfterTheirTableChanged();
 };
 
 void PanelsTest::classValidationRefusesDatesAndMissingLessons()
@@ -624,6 +625,51 @@ void PanelsTest::sameNamedEntriesKeepTheChosenOne()
     QCOMPARE(host.find<QDateEdit>("DTPicker1_2")->date(), QDate(2024, 8, 1));
     host.clickButton("btnSave");
     QCOMPARE(stored(w.c, Tables::Schueler, pupil, QStringLiteral("KlassenID")).toInt(), w.klasse);
+}
+
+void PanelsTest::selectionBoxesAreFilledAgainOnlyAfterTheirTableChanged()
+{
+    World w;
+    seedPupil(w.c, QStringLiteral("Schulz"), QStringLiteral("Ben"), QStringLiteral("m"), w.klasse, w.betrieb, w.beruf);
+    PaneHost host(w.c);
+    auto* klasse = host.find<QComboBox>("cmbDaten_0");
+    auto* betrieb = host.find<QComboBox>("cmbDaten_1");
+    auto* beruf = host.find<QComboBox>("cmbDaten_2");
+    auto entries = [](QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    // A mark on an entry shows whether its box has been filled again since.
+    constexpr int kMark = Qt::UserRole + 7;
+    auto marked = [](QComboBox* box) { return box->count() > 0 && box->itemData(0, kMark).toBool(); };
+    host.click({kSchueler, QStringLiteral("Meier, Anna")});
+    for (auto* box : {klasse, betrieb, beruf}) box->setItemData(0, true, kMark);
+    host.click({kSchueler, QStringLiteral("Schulz, Ben")});
+    QVERIFY(marked(klasse) && marked(betrieb) && marked(beruf));
+    QCOMPARE(klasse->currentData().toInt(), w.klasse);
+
+    // The class renamed on its panel and a class written straight into the table.
+    host.click({kKlasse, QStringLiteral("E1A")});
+    host.type("txtDaten_0", QStringLiteral("E2A"));
+    host.clickButton("btnSave");
+    seedClass(w.c, QStringLiteral("A0"));
+    host.click({kSchueler, QStringLiteral("Meier, Anna")});
+    QVERIFY(!marked(klasse));
+    QCOMPARE(entries(klasse), (QStringList{QStringLiteral("A0"), QStringLiteral("E2A")}));
+    QCOMPARE(klasse->currentData().toInt(), w.klasse);
+    QVERIFY(marked(betrieb) && marked(beruf));
+
+    // Undo of the rename; the occupations all deleted at once.
+    klasse->setItemData(0, true, kMark);
+    w.c.undo.undoLast();  // the new class A0 was not logged: the rename is the last entry
+    w.c.db.executeRaw(QStringLiteral("DELETE FROM t_Beruf"));
+    host.click({kSchueler, QStringLiteral("Schulz, Ben")});
+    QCOMPARE(entries(klasse), (QStringList{QStringLiteral("A0"), QStringLiteral("E1A")}));
+    QCOMPARE(klasse->currentText(), QStringLiteral("E1A"));
+    QCOMPARE(beruf->count(), 0);
+    QCOMPARE(beruf->currentIndex(), -1);
+    QVERIFY(marked(betrieb));
 }
 
 QTEST_MAIN(PanelsTest)

@@ -78,20 +78,29 @@ void drawProductTitle(QWidget* window, QPainter& p)
 
 void fillCombo(QComboBox* combo, Database& db, Scrambler& s, const QString& table, int selectedId)
 {
+    fillComboEntries(combo, db, s, table);
+    chooseComboEntry(combo, selectedId);
+}
+
+void fillComboEntries(QComboBox* combo, Database& db, Scrambler& s, const QString& table)
+{
     const auto list = readNameList(db, s, table, QString());
     combo->clear();
-    int position = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        combo->addItem(list[i].caption, list[i].id);
-        if (list[i].id == selectedId) position = int(i) + 1;
-    }
+    for (const auto& e : list) combo->addItem(e.caption, e.id);
+}
+
+void chooseComboEntry(QComboBox* combo, int selectedId)
+{
     if (combo->count() == 0) return;
-    if (selectedId > 0)
-        combo->setCurrentIndex(position - 1);
-    else if (selectedId == 0)
+    if (selectedId == 0) {
         combo->setCurrentIndex(0);
-    else
-        combo->setCurrentIndex(-1);
+        return;
+    }
+    // The last entry of the ID (IDs are unique unless the data are damaged).
+    int position = -1;
+    for (int i = combo->count() - 1; selectedId > 0 && i >= 0 && position < 0; --i)
+        if (combo->itemData(i).toInt() == selectedId) position = i;
+    combo->setCurrentIndex(position);
 }
 
 namespace {

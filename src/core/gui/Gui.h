@@ -35,6 +35,10 @@ void drawProductTitle(QWidget* window, QPainter& painter);
 // Fills the combo with the captions of the table's name list and selects the
 // entry of selectedId (0: the first entry, -1: none).
 void fillCombo(QComboBox* combo, Database& db, Scrambler& s, const QString& table, int selectedId);
+// The two halves of fillCombo: the entries (nothing chosen yet), and the choice
+// of the entry of selectedId among them.
+void fillComboEntries(QComboBox* combo, Database& db, Scrambler& s, const QString& table);
+void chooseComboEntry(QComboBox* combo, int selectedId);
 
 // The widget (a text box, or every text box inside it) discards the apostrophe key.
 void discardApostropheKey(QWidget* widget);

@@ -70,6 +70,7 @@ MasterDataPane::MasterDataPane(AppContext& ctx, QWidget* parent)
     menus_ = new TreeMenus(ctx_, this);
 
     connect(tv_, &NavTree::nodeClicked, this, &MasterDataPane::nodeClick);
+    connect(tv_, &NavTree::childrenNeeded, this, &MasterDataPane::fillNode);
     connect(tv_, &NavTree::contextRequested, this, &MasterDataPane::onContextRequested);
     connect(btnSave_, &QToolButton::clicked, this, &MasterDataPane::saveShown);
     connect(btnDelete_, &QToolButton::clicked, this, &MasterDataPane::deleteClicked);
@@ -130,21 +131,25 @@ void MasterDataPane::applyResize(int dW, int dH)
 
 void MasterDataPane::rebuildTree()
 {
-    const auto nodes = buildTreeNodes(ctx_.db, ctx_.scrambler);
+    // Read first, so that a table that cannot be read leaves the tree as it was.
+    probeTreeTables(ctx_.db);
+    std::array<PupilReferences, 4> refs;
+    for (int category = 0; category < 4; ++category) refs[size_t(category)] = readPupilReferences(ctx_.db, category);
+    pupilRefs_ = std::move(refs);
+
     tv_->hide();
     tv_->clear();
-    // The nodes are put together apart from the tree and handed to it at once,
-    // so the view takes one insertion instead of one per node.
     std::vector<QTreeWidgetItem*> items;
-    items.reserve(nodes.size());
     QList<QTreeWidgetItem*> topLevel;
-    for (const auto& n : nodes) {
+    for (const auto& n : treeTopNodes()) {
         auto* item = new QTreeWidgetItem;
         NavTree::setNode(item, n.caption, n.tag, n.image);
-        if (n.parentIndex == 0)
+        if (n.parentIndex == 0) {
             topLevel.append(item);
-        else
+        } else {
+            NavTree::setUnfilled(item);  // a category reads its records when it opens
             items.at(size_t(n.parentIndex - 1))->addChild(item);
+        }
         items.push_back(item);
     }
     tv_->addTopLevelItems(topLevel);
@@ -153,6 +158,37 @@ void MasterDataPane::rebuildTree()
     tv_->show();
     root->setExpanded(true);
     nodeClick(root);
+}
+
+void MasterDataPane::fillNode(QTreeWidgetItem* item)
+{
+    runCommand(ctx_, [&] {
+        std::vector<TreeChild> children;
+        const int depth = NavTree::depthOf(item);
+        if (depth == 1) {
+            const int category = panelOfTable(item->text(0));
+            if (category < 0) return;
+            children = categoryChildren(ctx_.db, ctx_.scrambler, category, pupilRefs_[size_t(category)]);
+        } else if (depth == 2) {
+            const int category = panelOfTable(item->parent()->text(0));
+            if (category < 0) return;
+            const int id = NavTree::tagOf(item).toInt();
+            const auto& refs = pupilRefs_[size_t(category)];
+            const auto r = refs.find(id);
+            children = pupilsBelow(ctx_.db, ctx_.scrambler, category, id, r != refs.end() && r->second);
+        }
+        // Put together apart from the tree and handed to it at once, so that the
+        // view takes one insertion instead of one per node.
+        QList<QTreeWidgetItem*> items;
+        items.reserve(qsizetype(children.size()));
+        for (const auto& c : children) {
+            auto* child = new QTreeWidgetItem;
+            NavTree::setNode(child, c.caption, c.tag, c.image);
+            if (c.hasChildren) NavTree::setUnfilled(child);
+            items.append(child);
+        }
+        NavTree::fill(item, items);
+    });
 }
 
 QTreeWidgetItem* MasterDataPane::categoryItem(int index) const
@@ -164,7 +200,7 @@ QTreeWidgetItem* MasterDataPane::categoryItem(int index) const
 void MasterDataPane::newRecord(const QString& table)
 {
     QTreeWidgetItem* category = categoryItem(panelOfTable(table));
-    if (category && category->childCount() > 0) nodeClick(category->child(0));
+    if (category && tv_->ensureChildren(category) && category->childCount() > 0) nodeClick(category->child(0));
 }
 
 void MasterDataPane::resetColumnWidths()

@@ -9,9 +9,12 @@
 // and applies its resize rule through it.
 
 #include "core/NodeKey.h"
+#include "masterdata/NavigationTree.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <array>
 
 class QLabel;
 class QMenu;
@@ -40,7 +43,9 @@ public:
     // Design size of the pane (the main window's client area below the menu bar).
     static QSize designSize();
 
-    // RebuildTree: fills the tree from the database and shows the overview.
+    // RebuildTree: puts root and categories into the tree afresh and shows the
+    // overview. A category reads its records when it is first opened, a record
+    // its pupils (NavTree::ensureChildren).
     void rebuildTree();
     // The shown panel holds changes that can be saved.
     bool dataChanged() const;
@@ -91,6 +96,9 @@ private:
     void setHelpKeyword(const QString& keyword);
     void hideRightHalf();
     QTreeWidgetItem* categoryItem(int index) const;
+    // Reads the children of an unfilled node and puts them in; a read that fails
+    // is shown and leaves the node unfilled.
+    void fillNode(QTreeWidgetItem* item);
     void deleteClicked();
     void printList();
 
@@ -104,6 +112,9 @@ private:
     QToolButton* btnDelete_ = nullptr;
     QToolButton* btnDruck_ = nullptr;
     QToolButton* btnSuchen_ = nullptr;
+
+    // Per category: the records with pupils below them, as of the last rebuild.
+    std::array<PupilReferences, 4> pupilRefs_;
 
     bool columnResetEnabled_ = false;
     QString helpKeyword_;

@@ -34,6 +34,7 @@ NavTree::NavTree(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemExpanded, this, &NavTree::updateIcon);
+    connect(this, &QTreeWidget::itemExpanded, this, &NavTree::ensureChildren);
     connect(this, &QTreeWidget::itemCollapsed, this, &NavTree::updateIcon);
 }
 
@@ -54,6 +55,32 @@ void NavTree::setNode(QTreeWidgetItem* item, const QString& caption, const QStri
     updateIcon(item);
 }
 
+void NavTree::setUnfilled(QTreeWidgetItem* item)
+{
+    item->setData(0, kUnfilledRole, true);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+bool NavTree::isUnfilled(const QTreeWidgetItem* item) { return item && item->data(0, kUnfilledRole).toBool(); }
+
+bool NavTree::hasChildren(const QTreeWidgetItem* item) { return item && (item->childCount() > 0 || isUnfilled(item)); }
+
+void NavTree::fill(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& children)
+{
+    item->setData(0, kUnfilledRole, QVariant());
+    item->addChildren(children);
+    // From now on the children decide: a record whose pupils have gone meanwhile
+    // loses its indicator.
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+bool NavTree::ensureChildren(QTreeWidgetItem* item)
+{
+    if (!item) return false;
+    if (isUnfilled(item)) Q_EMIT childrenNeeded(item);
+    return !isUnfilled(item);
+}
+
 void NavTree::updateIcon(QTreeWidgetItem* item)
 {
     const int image = item->data(0, kImageRole).toInt();
@@ -63,7 +90,7 @@ void NavTree::updateIcon(QTreeWidgetItem* item)
 bool NavTree::onBranch(QTreeWidgetItem* item, const QPoint& pos) const
 {
     const int left = visualItemRect(item).left();
-    return pos.x() < left && pos.x() >= left - indentation() && item->childCount() > 0;
+    return pos.x() < left && pos.x() >= left - indentation() && hasChildren(item);
 }
 
 void NavTree::mousePressEvent(QMouseEvent* e)
@@ -104,7 +131,7 @@ void NavTree::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     }
     QTreeWidgetItem* item = itemAt(e->position().toPoint());
-    if (item && item->childCount() > 0)
+    if (item && hasChildren(item))
         item->setExpanded(!item->isExpanded());
 }
 
@@ -126,6 +153,9 @@ void NavTree::resizeEvent(QResizeEvent* e)
 void NavTree::keyPressEvent(QKeyEvent* e)
 {
     QTreeWidgetItem* before = currentItem();
+    // "*" opens the node with everything below it: the node's children must be
+    // there for the view to find them.
+    if (e->key() == Qt::Key_Asterisk) ensureChildren(before);
     QTreeWidget::keyPressEvent(e);
     QTreeWidgetItem* after = currentItem();
     if (after == before || !after) return;

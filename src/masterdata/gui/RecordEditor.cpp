@@ -154,9 +154,7 @@ void RecordEditor::preparePanel()
             cls_.firstDay->setDate(ctx_.today());
             cls_.lastDay->setDate(ctx_.today());
         } else if (current_.isTable(Tables::Schueler)) {
-            fillCombo(pup_.klasse, ctx_.db, ctx_.scrambler, Tables::Klasse, 0);
-            fillCombo(pup_.betrieb, ctx_.db, ctx_.scrambler, Tables::Betrieb, 0);
-            fillCombo(pup_.beruf, ctx_.db, ctx_.scrambler, Tables::Beruf, 0);
+            for (auto* combo : {pup_.klasse, pup_.betrieb, pup_.beruf}) chooseInBox(combo, 0);
             copyClassDates();
             showPicture(QString());
             pup_.birthday->clear();
@@ -182,7 +180,7 @@ bool RecordEditor::loadControls()
             const bool known = v.canConvert<QDateTime>() && v.toDateTime().isValid();
             date->setDate(known ? v.toDate() : ctx_.today());
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            fillCombo(combo, ctx_.db, ctx_.scrambler, combo->property(kTableProperty).toString(), v.toInt());
+            chooseInBox(combo, v.toInt());
         } else if (qobject_cast<QLabel*>(w)) {
             showPicture(v.toString());
         } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
@@ -227,6 +225,20 @@ std::vector<BoundValue> RecordEditor::collectBound() const
         values.push_back(b);
     }
     return values;
+}
+
+void RecordEditor::chooseInBox(QComboBox* combo, int selectedId)
+{
+    // A box is filled from its table once, and again only after the table has
+    // changed (a class, firm or occupation saved, deleted, imported, undone).
+    const QString table = combo->property(kTableProperty).toString();
+    const quint64 stamp = ctx_.db.changeStamp(QStringLiteral("t_") + table);
+    quint64& filledAt = boxStamps_[combo];
+    if (filledAt != stamp) {
+        fillComboEntries(combo, ctx_.db, ctx_.scrambler, table);
+        filledAt = stamp;
+    }
+    chooseComboEntry(combo, selectedId);
 }
 
 int RecordEditor::lessonSum() const

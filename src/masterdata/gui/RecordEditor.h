@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,7 @@ private:
     void choosePicture();
     void openFirmEntry();
     int lessonSum() const;
+    void chooseInBox(QComboBox* combo, int selectedId);
 
     AppContext& ctx_;
     QFrame* panels_[5] = {};
@@ -104,6 +106,9 @@ private:
     FirmBoxes firm_;
     QLineEdit* occupationName_ = nullptr;
     OverviewPanelUi overview_;
+
+    // The change stamp of its table each selection box was filled at.
+    std::map<const QComboBox*, quint64> boxStamps_;
 
     NodeKey current_;
     bool dataChanged_ = false;
