@@ -76,46 +76,57 @@ void evaluationFloor(AppContext& ctx, const QString& pupilCondition, const DateR
     benchmark::DoNotOptimize(totals.size());
 }
 
+// Draws the current page of the report once into an A4 image at zoom 1, as printed.
+void drawOnce(Report& report)
+{
+    PageGeometry g{};
+    applyPageGeometry(g, PageSize{11906, 16838}, 1.0);
+    static QImage image(int(g.pageWidth / DrawTarget::kPixel), int(g.pageHeight / DrawTarget::kPixel),
+                        QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawTarget target(painter, 1.0 / DrawTarget::kPixel);
+    target.setFontName(QStringLiteral("Arial"));
+    target.setFontSize(report.pageFont().points);
+    target.setBold(true);
+    target.setLineWidth(1.7);
+    report.draw(target, g);
+}
+
+// Draws the current page of the report, median of repeated drawings (each
+// iteration one drawing when state is given).
+double drawPage(Report& report, benchmark::State* state = nullptr)
+{
+    if (state)
+        for (auto _ : *state) drawOnce(report);
+    return medianMs([&] { drawOnce(report); });
+}
+
+// The iteration: the evaluation opened as the preview opens it (the pupils
+// read, the first page drawn with its totals). case_ms: every row's totals (as
+// for printing it whole) against the floor.
 void evaluationCase(benchmark::State& state, const EvaluationScope& scope, const QString& condition,
                     const DateRange& period)
 {
     auto ctx = openBigSchool();
+    for (auto _ : state) {
+        print::AbsenceEvaluation e(*ctx, scope, period);
+        e.compute();
+        drawOnce(e);
+    }
     size_t rows = 0;
-    auto compute = [&] {
+    auto all = [&] {
         print::AbsenceEvaluation e(*ctx, scope, period);
         e.compute();
         rows = e.rows().size();
     };
-    for (auto _ : state) compute();
-    reportFloor(state, medianMs(compute), medianMs([&] { evaluationFloor(*ctx, condition, period); }));
+    reportFloor(state, medianMs(all, 5), medianMs([&] { evaluationFloor(*ctx, condition, period); }, 5));
     state.counters["pupils"] = double(rows);
-}
-
-// Draws the current page of the report into an image at zoom 1, as printed.
-double drawPage(Report& report, benchmark::State* state = nullptr)
-{
-    PageGeometry g{};
-    applyPageGeometry(g, PageSize{11906, 16838}, 1.0);
-    QImage image(int(g.pageWidth / DrawTarget::kPixel), int(g.pageHeight / DrawTarget::kPixel), QImage::Format_RGB32);
-    auto draw = [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        DrawTarget target(painter, 1.0 / DrawTarget::kPixel);
-        target.setFontName(QStringLiteral("Arial"));
-        target.setFontSize(report.pageFont().points);
-        target.setBold(true);
-        target.setLineWidth(1.7);
-        PageGeometry page = g;
-        report.draw(target, page);
-    };
-    if (state)
-        for (auto _ : *state) draw();
-    return medianMs(draw);
 }
 
 }  // namespace
 
-// All 1,800 pupils over the three school years.
+// All pupils of the school over the three school years.
 static void BM_EvaluationAllPupils(benchmark::State& state)
 {
     evaluationCase(state, {EvaluationScope::AllPupils, 0}, QString(), kThreeYears);

@@ -215,6 +215,8 @@ bool Statement::step()
     db_->throwError(QString::fromUtf8(sqlite3_sql(stmt_)));
 }
 
+void Statement::reset() { sqlite3_reset(stmt_); }
+
 void Statement::run()
 {
     while (step()) {

@@ -112,6 +112,7 @@ public:
     void bind(int index, const QVariant& value);  // 1-based
     bool step();                                  // true while a row is available
     void run();                                   // steps to the end
+    void reset();                                 // to run again with new values
     int columnCount() const;
     QVariant column(int i) const;
     qint64 columnInt(int i) const;

@@ -36,6 +36,15 @@ AbsenceEvaluation::AbsenceEvaluation(AppContext& ctx, const EvaluationScope& sco
 {
 }
 
+struct AbsenceEvaluation::Sums {
+    explicit Sums(AppContext& ctx) : lessons(ctx) {}
+    // A record counts once for every reason whose ID is its late arrival's
+    // reason, as a join with the reasons gives it: records whose reason does not
+    // exist are not counted.
+    std::unordered_map<qint64, int> reasons;
+    LessonsHeldOnDay lessons;
+};
+
 void AbsenceEvaluation::compute()
 {
     const QString scopeText = scope_.scopeText(ctx_);
@@ -45,65 +54,100 @@ void AbsenceEvaluation::compute()
                   ctx_.platform.currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
 
     rows_.clear();
+    summed_.clear();
+    sums_.reset();
     std::unordered_map<int, size_t> index;
     for (const auto& n : readNameList(ctx_.db, ctx_.scrambler, Tables::Schueler, scope_.pupilCondition())) {
         EvaluationRow r;
         r.pupilId = n.id;
         r.name = n.caption;
-        index.emplace(n.id, rows_.size());
+        // A pupil's records count in the first row with its ID only.
+        summed_.push_back(!index.emplace(n.id, rows_.size()).second || !period_.isValid());
         rows_.push_back(std::move(r));
     }
-    if (rows_.empty() || !period_.isValid()) return;
+}
 
-    // All absences of the group in one read. A record counts once for every
-    // reason whose ID is its late arrival's reason, as a join with the reasons
-    // gives it: records whose reason does not exist are not counted.
-    std::unordered_map<qint64, int> reasons;
-    {
+const std::vector<EvaluationRow>& AbsenceEvaluation::rows()
+{
+    computeTotals(0, int(rows_.size()));
+    return rows_;
+}
+
+void AbsenceEvaluation::computeTotals(int first, int last)
+{
+    last = std::min(last, int(rows_.size()));
+    std::vector<int> open;
+    for (int i = first; i < last; ++i)
+        if (!summed_[size_t(i)]) open.push_back(i);
+    if (open.empty()) return;
+    if (!sums_) {
+        auto s = std::make_shared<Sums>(ctx_);
         Statement r = ctx_.db.prepare(QStringLiteral("SELECT ID FROM t_FehlGrund WHERE ID IS NOT NULL"));
-        while (r.step()) ++reasons[r.columnInt(0)];
+        while (r.step()) ++s->reasons[r.columnInt(0)];
+        s->lessons.loadPupils(scope_.pupilCondition());
+        sums_ = std::move(s);
     }
-    QString sql = QString::fromUtf8(
+    const QString from = storedDateText(QDateTime(period_.from, QTime(0, 0)));
+    const QString to = storedDateText(QDateTime(period_.to, QTime(0, 0)));
+    const QString columns = QString::fromUtf8(
         "SELECT \"SchülerID\", Datum, Gefehlt, AnfAnzahl, AnfStd, AnfEntschuldigt, EndAnzahl, EndStd, "
         "EndEntschuldigt, AnfFehlGrundID FROM t_Gefehlt WHERE Datum >= ?1 AND Datum <= ?2");
+    if (open.size() <= 200) {
+        // A page: each pupil's records, found by the pupil's index.
+        Statement st = ctx_.db.prepare(columns + QString::fromUtf8(" AND \"SchülerID\" = ?3"));
+        for (int i : open) {
+            st.bind(1, from);
+            st.bind(2, to);
+            st.bind(3, rows_[size_t(i)].pupilId);
+            while (st.step()) addRecord(rows_[size_t(i)], st);
+            st.reset();
+            summed_[size_t(i)] = true;
+        }
+        return;
+    }
+    // Many rows (the whole report printed): all records of the group in one read.
+    std::unordered_map<int, size_t> index;
+    for (int i : open) index.emplace(rows_[size_t(i)].pupilId, size_t(i));
+    QString sql = columns;
     if (!scope_.pupilField().isEmpty())
         sql += QString::fromUtf8(" AND \"SchülerID\" IN (SELECT ID FROM \"t_Schüler\" WHERE ") + scope_.pupilField() +
                QStringLiteral(" = ?3)");
     Statement st = ctx_.db.prepare(sql);
-    st.bind(1, storedDateText(QDateTime(period_.from, QTime(0, 0))));
-    st.bind(2, storedDateText(QDateTime(period_.to, QTime(0, 0))));
+    st.bind(1, from);
+    st.bind(2, to);
     if (!scope_.pupilField().isEmpty()) st.bind(3, scope_.id);
-    LessonsHeldOnDay lessons(ctx_);
-    lessons.loadPupils(scope_.pupilCondition());
-    QDate day;
-    QTime time;
     while (st.step()) {
-        if (st.columnIsNull(9)) continue;
-        const auto reason = reasons.find(st.columnInt(9));
-        if (reason == reasons.end()) continue;
-        const int times = reason->second;
-        const int pupil = int(st.columnInt(0));
-        const auto it = index.find(pupil);
-        if (it == index.end()) continue;
-        EvaluationRow& r = rows_[it->second];
-        if (st.columnInt(2) != 0) {
-            // A whole day: the lessons of the pupil's class on that day.
-            if (!parseStoredDate(st.columnText(1), &day, &time)) day = QDate();
-            const double m = lessons(day, pupil) * 45.0 * times;
-            r.total += m;
-            if (st.columnInt(5) == 0) r.unexcused += m;
-            continue;
-        }
-        const qint64 anf = st.columnInt(3);
-        const double a = double(st.columnInt(4) != 0 ? anf * 45 : anf);
-        r.total += a * times;
-        if (st.columnInt(5) == 0) r.unexcused += a * times;
-        if (a > 0) r.lateCount += times;
-        const qint64 end = st.columnInt(6);
-        const double e = double(st.columnInt(7) != 0 ? end * 45 : end);
-        r.total += e * times;
-        if (st.columnInt(8) == 0) r.unexcused += e * times;
+        const auto it = index.find(int(st.columnInt(0)));
+        if (it != index.end()) addRecord(rows_[it->second], st);
     }
+    for (int i : open) summed_[size_t(i)] = true;
+}
+
+void AbsenceEvaluation::addRecord(EvaluationRow& r, const Statement& st)
+{
+    if (st.columnIsNull(9)) return;
+    const auto reason = sums_->reasons.find(st.columnInt(9));
+    if (reason == sums_->reasons.end()) return;
+    const int times = reason->second;
+    if (st.columnInt(2) != 0) {
+        // A whole day: the lessons of the pupil's class on that day.
+        QDate day;
+        QTime time;
+        if (!parseStoredDate(st.columnText(1), &day, &time)) day = QDate();
+        const double m = sums_->lessons(day, r.pupilId) * 45.0 * times;
+        r.total += m;
+        if (st.columnInt(5) == 0) r.unexcused += m;
+        return;
+    }
+    const qint64 anf = st.columnInt(3);
+    const double a = double(st.columnInt(4) != 0 ? anf * 45 : anf);
+    r.total += a * times;
+    if (st.columnInt(5) == 0) r.unexcused += a * times;
+    if (a > 0) r.lateCount += times;
+    const qint64 end = st.columnInt(6);
+    const double e = double(st.columnInt(7) != 0 ? end * 45 : end);
+    r.total += e * times;
+    if (st.columnInt(8) == 0) r.unexcused += e * times;
 }
 
 EvaluationLayout AbsenceEvaluation::layout(int pupils, double tableHeight, double minRowHeight)
@@ -174,6 +218,7 @@ void AbsenceEvaluation::draw(DrawTarget& t, PageGeometry& g)
 
     const int first = (currentPage() - 1) * l.pupilsPerPage;
     const int last = std::min(int(rows_.size()), first + l.pupilsPerPage);
+    computeTotals(first, last);
     for (int i = first; i < last; ++i) {
         const EvaluationRow& r = rows_[size_t(i)];
         const int row = i - first + 2;

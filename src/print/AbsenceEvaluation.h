@@ -5,8 +5,9 @@
 // totals of the pupil's absences in a period: total, unexcused and excused
 // minutes, the totals divided by 60 and by 45, and the number of late arrivals.
 //
-// The rows are computed once when the preview loads (FZDruckAuswertung after
-// the period dialog); redrawing only draws them. The page is one table whose
+// The pupils are read when the preview loads (FZDruckAuswertung after the period
+// dialog); a row's totals are computed when its page is first drawn (or all at
+// once for rows()), from the pupil's own records; redrawing only draws them. The page is one table whose
 // rows share the page's height; when they would be lower than a line of text
 // (with a little air), the table continues on further pages, each repeating
 // the two heading rows.
@@ -18,10 +19,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace quorvan {
 class AppContext;
+class Statement;
 }  // namespace quorvan
 
 namespace quorvan::print {
@@ -61,12 +64,13 @@ public:
     void draw(DrawTarget& target, PageGeometry& geometry) override;
 
     // FZDruckAuswertung without the dialog: titles, period line ("Stand" now) and
-    // the rows of all pupils of the scope.
+    // the rows of all pupils of the scope, their totals still to be computed.
     void compute();
 
     const EvaluationScope& scope() const { return scope_; }
     const DateRange& period() const { return period_; }
-    const std::vector<EvaluationRow>& rows() const { return rows_; }
+    // Every row with its totals.
+    const std::vector<EvaluationRow>& rows();
     // Scope text + "    Fehlzeitenauswertung".
     const QString& title() const { return title_; }
     // "Auswertungszeitraum: dd.mm.yyyy - dd.mm.yyyy    Stand: dd.mm.yyyy hh:nn".
@@ -80,12 +84,20 @@ public:
     static EvaluationLayout layout(int pupils, double tableHeight, double minRowHeight);
 
 private:
+    // The totals of rows first .. last-1 that are not computed yet: a page's
+    // pupils read one by one, many rows in one read of the group's records.
+    void computeTotals(int first, int last);
+    void addRecord(EvaluationRow& r, const Statement& st);
+
     AppContext& ctx_;
     EvaluationScope scope_;
     DateRange period_;
     QString title_;
     QString periodLine_;
     std::vector<EvaluationRow> rows_;
+    std::vector<bool> summed_;  // per row: totals computed (or none to compute)
+    struct Sums;
+    std::shared_ptr<Sums> sums_;  // what every row's totals need, read once
 };
 
 }  // namespace quorvan::print

@@ -84,6 +84,21 @@ TEST_F(AbsenceEvaluationTest, TotalsOfEachKindOfAbsence)
         EXPECT_EQ(rows[i].name, QStringLiteral("Fall%1, X").arg(i));
         EXPECT_EQ(rows[i].valueTexts(), cases[i].values);
     }
+
+    // A page's pupils are read one by one; the whole report of many pupils, as
+    // printed, in one read of the group's records: both give the same totals.
+    const int other = data.addClass(QStringLiteral("Andere"), kMondayFriday, QDate(2023, 8, 1), QDate(2024, 6, 20));
+    {
+        Database::Transaction tx(ctx().db);
+        for (int i = 0; i < 200; ++i) data.addPupil(other, QStringLiteral("Zz%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Y"));
+        tx.commit();
+    }
+    const auto all = evaluate({EvaluationScope::AllPupils, 0});
+    ASSERT_EQ(all.size(), std::size(cases) + 200);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(all[i].valueTexts(), cases[i].values);
+    }
 }
 
 TEST_F(AbsenceEvaluationTest, LessonsHeldOnDayFollowsTimetableAndPartialCancellationsOnly)
