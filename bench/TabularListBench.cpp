@@ -76,8 +76,10 @@ struct PupilList {
 // The list of all pupils as the main window shows it, taken from its list view.
 const PupilList& pupilList()
 {
-    static const PupilList shown = [] {
-        PupilList p;
+    // Kept to the end of the process (its window must not outlive the application).
+    static const PupilList& shown = *[] {
+        auto* made = new PupilList;
+        PupilList& p = *made;
         p.ctx = openBigSchool();
         p.pane = std::make_unique<MasterDataPane>(*p.ctx);
         MasterDataPane& pane = *p.pane;
@@ -86,7 +88,7 @@ const PupilList& pupilList()
         Q_EMIT pane.tree()->nodeClicked(pane.tree()->topLevelItem(0)->child(1));
         p.snapshotMs = medianMs([&] { benchmark::DoNotOptimize(print::listSnapshotOf(*pane.listView())); }, 5);
         p.list = print::listSnapshotOf(*pane.listView());
-        return p;
+        return made;
     }();
     return shown;
 }
@@ -193,7 +195,8 @@ static void BM_TabularListPrintAll(benchmark::State& state)
     const double pdfCpu = medianCpuMs(print, 3);
     const double imageCpu = medianCpuMs(images, 3);
     state.counters["cpu_ratio"] = imageCpu > 0 ? pdfCpu / imageCpu : 0;
-    state.counters["pdf_kb"] = double(QFileInfo(pdf).size()) / 1024.0;
+    // The file the print wrote (the preview proposes one in the stick's print folder).
+    state.counters["pdf_kb"] = double(QFileInfo(printer->outputFileName()).size()) / 1024.0;
     state.counters["rss_first_print_mb"] = double(rssFirst - rssBefore) / 1024.0;
     state.counters["rss_next_print_mb"] = double(rssAfter - rssFirst) / 1024.0;
     delete preview;
