@@ -87,6 +87,11 @@ void ListTest::firstVisitShowsAllColumnsAtDefaultWidths()
     QCOMPARE(cell(lv, 0, 1), QStringLiteral("2024-08-01"));
 
     host.click({kSchueler});
+    // The mouse reaches the list, not the record editor in the same place.
+    for (const QPoint& at : {lv->geometry().center(), lv->geometry().topLeft() + QPoint(40, 8)}) {
+        QWidget* hit = host.pane().childAt(at);
+        QVERIFY(hit && (hit == lv || lv->isAncestorOf(hit)));
+    }
     const QStringList h = headers(lv);
     QCOMPARE(h.size(), 32);
     QCOMPARE(h.mid(0, 6), (QStringList{QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("MW"), kKlasse,

@@ -275,6 +275,7 @@ bool MasterDataPane::nodeClick(QTreeWidgetItem* item)
         if (depth == 1) {
             lv_->fill(item->text(0));
             lv_->show();
+            lv_->raise();  // above the record editor, which spans the same place
             btnDruck_->show();
             btnDruck_->setEnabled(bool(ctx_.service<Openers>().tabularList));
             setColumnResetEnabled(true);
