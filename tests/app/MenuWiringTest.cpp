@@ -20,6 +20,7 @@
 #include "print/IndexCard.h"
 #include "print/ProgramPrinter.h"
 #include "print/gui/frmDatumVonBis.h"
+#include "OpenPreviews.h"
 #include "print/gui/frmDruck.h"
 #include "security/gui/frmPasswort.h"
 #include "ModalHelper.h"
@@ -48,14 +49,6 @@ using print::frmDatumVonBis;
 namespace {
 
 const QString kPassword = QStringLiteral("Geheim#1");
-
-QList<frmDruck*> previews()
-{
-    QList<frmDruck*> list;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) list << p;
-    return list;
-}
 
 }  // namespace
 

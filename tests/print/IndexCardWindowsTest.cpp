@@ -11,6 +11,7 @@
 #include "print/ProgramPrinter.h"
 #include "core/Recordset.h"
 #include "Seed.h"
+#include "OpenPreviews.h"
 #include "print/gui/frmDruck.h"
 #include "print/IndexCard.h"
 #include "print/TabularList.h"
@@ -42,14 +43,6 @@ using quorvan::masterdata::MasterDataPane;
 namespace {
 
 const QString kShots = QStringLiteral("/tmp/shots");
-
-QList<frmDruck*> previews()
-{
-    QList<frmDruck*> list;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) list << p;
-    return list;
-}
 
 int inkIn(const QImage& img, const QRect& r)
 {

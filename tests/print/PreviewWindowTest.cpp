@@ -14,6 +14,7 @@
 #include "print/ProgramPrinter.h"
 #include "core/Recordset.h"
 #include "RegisterStick.h"
+#include "OpenPreviews.h"
 #include "print/gui/frmDruck.h"
 
 #include <QAccessible>
@@ -96,14 +97,6 @@ QRect cellPixels(const ClassRegister& reg, int column, int row, int inset = 3)
     const double x = g.marginLeft + g.nameColumnWidth + (column - 1) * cell;
     const double y = g.marginTop + row * cell;
     return QRect(int(x / 15) + inset, int(y / 15) + inset, int(cell / 15) - 2 * inset, int(cell / 15) - 2 * inset);
-}
-
-QList<frmDruck*> previews()
-{
-    QList<frmDruck*> list;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) list << p;
-    return list;
 }
 
 }  // namespace

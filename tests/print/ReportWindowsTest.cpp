@@ -8,6 +8,7 @@
 #include "core/Profile.h"
 #include "print/ProgramPrinter.h"
 #include "RegisterStick.h"
+#include "OpenPreviews.h"
 #include "print/gui/frmDruck.h"
 #include "print/AbsenceEvaluation.h"
 #include "print/AbsenceListing.h"
@@ -59,14 +60,6 @@ void whenPeriodDialog(std::function<void(frmDatumVonBis*)> action)
         }
     });
     timer->start();
-}
-
-QList<frmDruck*> previews()
-{
-    QList<frmDruck*> list;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<frmDruck*>(w); p && p->isVisible()) list << p;
-    return list;
 }
 
 }  // namespace
