@@ -30,35 +30,27 @@ const QString kFileFilter = QStringLiteral("*.CSV|*.CSV;*.csv");
 
 frmExport::frmExport(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      ctx_(ctx), frame_(std::make_unique<TargetFrame>())
+      ctx_(ctx)
 {
     QStringList entries;
     for (const auto& e : exportSources()) entries << e.caption;
-    ExchangeWindowParts parts = buildExchangeWindow(
+    ui_ = buildExchangeWindow(
         this,
         {QStringLiteral("frmExport"), QStringLiteral("Export von Daten"), QStringLiteral("Kalender schliessen"),
          QStringLiteral("Quelle"), entries, 7800},
         ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
-    btnSuchen_ = parts.btnSuchen;
-    btnSave_ = parts.btnSave;
-    btnEnde_ = parts.btnEnde;
-    combo1_ = parts.combo1;
-    cmbFremdSystem_ = parts.cmbFremdSystem;
-    systemLabel_ = parts.systemLabel;
-    lblFile_ = parts.lblFile;
-    *frame_ = parts.frame;
 
-    connect(combo1_, &QComboBox::activated, this, [this](int index) { chooseSource(index); });
-    connect(cmbFremdSystem_, &QComboBox::activated, this,
+    connect(ui_.combo1, &QComboBox::activated, this, [this](int index) { chooseSource(index); });
+    connect(ui_.cmbFremdSystem, &QComboBox::activated, this,
             [this](int index) { runCommand(ctx_, [this, index] { systemChosen(index); }); });
-    connect(btnSuchen_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
-    connect(btnSave_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { writeFile(); }); });
-    connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_.btnSuchen, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
+    connect(ui_.btnSave, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { writeFile(); }); });
+    connect(ui_.btnEnde, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmExport::~frmExport() = default;
 
-QString frmExport::filePath() const { return lblFile_->path(); }
+QString frmExport::filePath() const { return ui_.lblFile->path(); }
 
 void frmExport::showEvent(QShowEvent* e)
 {
@@ -66,7 +58,7 @@ void frmExport::showEvent(QShowEvent* e)
     if (sourceAsked_) return;
     sourceAsked_ = true;
     // The first source is chosen at load; for pupils that asks which ones, over this window.
-    QTimer::singleShot(0, this, [this] { chooseSource(combo1_->currentIndex()); });
+    QTimer::singleShot(0, this, [this] { chooseSource(ui_.combo1->currentIndex()); });
 }
 
 void frmExport::keyPressEvent(QKeyEvent* e)
@@ -81,7 +73,7 @@ void frmExport::keyPressEvent(QKeyEvent* e)
 void frmExport::chooseSource(int index)
 {
     if (index < 0 || index >= int(exportSources().size())) return;
-    if (combo1_->currentIndex() != index) combo1_->setCurrentIndex(index);
+    if (ui_.combo1->currentIndex() != index) ui_.combo1->setCurrentIndex(index);
     source_ = exportSources()[size_t(index)].source;
     if (source_ == ExportSource::Pupils) {
         runCommand(ctx_, [this] {
@@ -89,8 +81,8 @@ void frmExport::chooseSource(int index)
             if (choose.exec() == QDialog::Accepted) ctx_.service<ExportPupilSelection>().selection = choose.selection();
         });
     }
-    btnSuchen_->setEnabled(true);
-    btnSave_->setEnabled(false);
+    ui_.btnSuchen->setEnabled(true);
+    ui_.btnSave->setEnabled(false);
 }
 
 void frmExport::systemChosen(int index)
@@ -99,7 +91,7 @@ void frmExport::systemChosen(int index)
     systemIndex_ = index;
     definition_ = ForeignSystem();
     if (index > 0) {
-        const QString name = cmbFremdSystem_->itemText(index);
+        const QString name = ui_.cmbFremdSystem->itemText(index);
         const auto loaded = ForeignSystem::load(ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)), name);
         if (loaded)
             definition_ = *loaded;
@@ -122,17 +114,17 @@ void frmExport::chooseFile()
     const QString path = ctx_.platform.askSaveFile(QStringLiteral("Export von Daten"), proposed, kFileFilter);
     if (path.isEmpty()) return;
     columns_ = CsvExport(ctx_).columns(source_, definition_);
-    lblFile_->setPath(path);
+    ui_.lblFile->setPath(path);
     buildRows();
-    btnSave_->setEnabled(true);
+    ui_.btnSave->setEnabled(true);
 }
 
 void frmExport::buildRows()
 {
     rows_.clear();
-    beginRows(*frame_);
-    QGridLayout* grid = frame_->grid;
-    QWidget* host = frame_->rows;
+    beginRows(ui_.frame);
+    QGridLayout* grid = ui_.frame.grid;
+    QWidget* host = ui_.frame.rows;
     for (size_t k = 0; k < columns_.size(); ++k) {
         const ExportColumn& c = columns_[k];
         RowControls r;
@@ -156,7 +148,7 @@ void frmExport::buildRows()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(int(rows_.size()), 1);
     showPresets();
-    endRows(*frame_);
+    endRows(ui_.frame);
 }
 
 void frmExport::showPresets()

@@ -7,6 +7,7 @@
 
 #include "exchange/CsvExport.h"
 #include "exchange/ForeignSystem.h"
+#include "exchange/gui/ExchangeLayout.h"
 
 #include <QDialog>
 
@@ -25,8 +26,6 @@ class AppContext;
 
 namespace quorvan::exchange {
 
-class PathLabel;
-struct TargetFrame;
 
 class frmExport : public QDialog {
     Q_OBJECT
@@ -44,11 +43,11 @@ public:
     // The column rows as the window shows them: checked and header as edited.
     std::vector<ExportColumn> columns() const;
 
-    QComboBox* sourceList() const { return combo1_; }  // Combo1
-    QComboBox* systemList() const { return cmbFremdSystem_; }
-    QPushButton* searchButton() const { return btnSuchen_; }
-    QPushButton* saveButton() const { return btnSave_; }
-    QPushButton* closeButton() const { return btnEnde_; }
+    QComboBox* sourceList() const { return ui_.combo1; }  // Combo1
+    QComboBox* systemList() const { return ui_.cmbFremdSystem; }
+    QPushButton* searchButton() const { return ui_.btnSuchen; }
+    QPushButton* saveButton() const { return ui_.btnSave; }
+    QPushButton* closeButton() const { return ui_.btnEnde; }
     QString filePath() const;
     // Check1(i) and Text1(i) of a field position (2 ... field count); null when
     // there is no such row.
@@ -81,14 +80,7 @@ private:
     int systemIndex_ = 0;
     bool sourceAsked_ = false;
 
-    QComboBox* combo1_ = nullptr;
-    QLabel* systemLabel_ = nullptr;
-    QComboBox* cmbFremdSystem_ = nullptr;
-    QPushButton* btnSuchen_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    QPushButton* btnEnde_ = nullptr;
-    PathLabel* lblFile_ = nullptr;
-    std::unique_ptr<TargetFrame> frame_;
+    ExchangeWindowParts ui_;
 };
 
 }  // namespace quorvan::exchange

@@ -40,37 +40,29 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 frmImport::frmImport(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      ctx_(ctx), frame_(std::make_unique<TargetFrame>())
+      ctx_(ctx)
 {
     QStringList entries;
     for (const auto& e : importTargets()) entries << e.caption;
-    ExchangeWindowParts parts = buildExchangeWindow(
+    ui_ = buildExchangeWindow(
         this,
         {QStringLiteral("frmImport"), QStringLiteral("Import von Daten"), QStringLiteral("Fenster Schliessen"),
          QStringLiteral("Ziel"), entries, 9600},
         ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)));
-    btnSuchen_ = parts.btnSuchen;
-    btnSave_ = parts.btnSave;
-    btnEnde_ = parts.btnEnde;
-    combo1_ = parts.combo1;
-    cmbFremdSystem_ = parts.cmbFremdSystem;
-    systemLabel_ = parts.systemLabel;
-    lblFile_ = parts.lblFile;
-    *frame_ = parts.frame;
 
-    connect(combo1_, &QComboBox::activated, this, [this] { runCommand(ctx_, [this] { targetChosen(); }); });
-    connect(cmbFremdSystem_, &QComboBox::activated, this,
+    connect(ui_.combo1, &QComboBox::activated, this, [this] { runCommand(ctx_, [this] { targetChosen(); }); });
+    connect(ui_.cmbFremdSystem, &QComboBox::activated, this,
             [this](int index) { runCommand(ctx_, [this, index] { systemChosen(index); }); });
-    connect(btnSuchen_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
-    connect(btnSave_, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { runImport(); }); });
-    connect(btnEnde_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_.btnSuchen, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { chooseFile(); }); });
+    connect(ui_.btnSave, &QPushButton::clicked, this, [this] { runCommand(ctx_, [this] { runImport(); }); });
+    connect(ui_.btnEnde, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmImport::~frmImport() = default;
 
-QString frmImport::filePath() const { return lblFile_->path(); }
+QString frmImport::filePath() const { return ui_.lblFile->path(); }
 
-ImportTarget frmImport::target() const { return importTargets().at(size_t(std::max(0, combo1_->currentIndex()))).target; }
+ImportTarget frmImport::target() const { return importTargets().at(size_t(std::max(0, ui_.combo1->currentIndex()))).target; }
 
 void frmImport::keyPressEvent(QKeyEvent* e)
 {
@@ -83,8 +75,8 @@ void frmImport::keyPressEvent(QKeyEvent* e)
 
 void frmImport::targetChosen()
 {
-    btnSuchen_->setVisible(true);
-    btnSuchen_->setEnabled(true);
+    ui_.btnSuchen->setVisible(true);
+    ui_.btnSuchen->setEnabled(true);
     // Rows of another table would write its fields into this one: they follow the target.
     if (file_ && mapping_.target() != target()) buildRows();
 }
@@ -95,7 +87,7 @@ void frmImport::systemChosen(int index)
     systemIndex_ = index;
     definition_ = ForeignSystem();
     if (index > 0) {
-        const QString name = cmbFremdSystem_->itemText(index);
+        const QString name = ui_.cmbFremdSystem->itemText(index);
         const auto loaded = ForeignSystem::load(ctx_.folder(QString::fromUtf8(ForeignSystem::kFolder)), name);
         if (loaded)
             definition_ = *loaded;
@@ -121,20 +113,20 @@ void frmImport::chooseFile()
         return;
     }
     file_ = std::move(file);
-    lblFile_->setPath(path);
+    ui_.lblFile->setPath(path);
     buildRows();
 }
 
 void frmImport::buildRows()
 {
     // Until the rows stand, nothing is to be imported.
-    btnSave_->setEnabled(false);
+    ui_.btnSave->setEnabled(false);
     mapping_ = ImportMapping::build(ctx_.db, target(), file_->headerNames(), definition_);
     rows_.clear();
-    beginRows(*frame_);
+    beginRows(ui_.frame);
 
-    QGridLayout* grid = frame_->grid;
-    QWidget* host = frame_->rows;
+    QGridLayout* grid = ui_.frame.grid;
+    QWidget* host = ui_.frame.rows;
     grid->addWidget(heading(QStringLiteral("Feld"), host), 0, 0);
     grid->addWidget(heading(QStringLiteral("Quelle"), host), 0, 2);
     grid->addWidget(heading(QStringLiteral("Wert"), host), 0, 3);
@@ -180,8 +172,8 @@ void frmImport::buildRows()
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(int(rows_.size()) + 1, 1);
-    endRows(*frame_);
-    btnSave_->setEnabled(true);
+    endRows(ui_.frame);
+    ui_.btnSave->setEnabled(true);
 }
 
 void frmImport::sourceChosen(size_t row, int index)

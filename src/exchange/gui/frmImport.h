@@ -7,6 +7,7 @@
 // can be cancelled, which imports nothing.
 
 #include "exchange/ForeignSystem.h"
+#include "exchange/gui/ExchangeLayout.h"
 #include "exchange/ImportFile.h"
 #include "exchange/ImportMapping.h"
 
@@ -27,8 +28,6 @@ class AppContext;
 
 namespace quorvan::exchange {
 
-class PathLabel;
-struct TargetFrame;
 
 class frmImport : public QDialog {
     Q_OBJECT
@@ -46,11 +45,11 @@ public:
     // The mapping as the rows show it; empty before a file is chosen.
     const ImportMapping& mapping() const { return mapping_; }
 
-    QComboBox* targetList() const { return combo1_; }         // Combo1
-    QComboBox* systemList() const { return cmbFremdSystem_; }
-    QPushButton* searchButton() const { return btnSuchen_; }
-    QPushButton* saveButton() const { return btnSave_; }
-    QPushButton* closeButton() const { return btnEnde_; }
+    QComboBox* targetList() const { return ui_.combo1; }         // Combo1
+    QComboBox* systemList() const { return ui_.cmbFremdSystem; }
+    QPushButton* searchButton() const { return ui_.btnSuchen; }
+    QPushButton* saveButton() const { return ui_.btnSave; }
+    QPushButton* closeButton() const { return ui_.btnEnde; }
     QString filePath() const;
     // The controls of the mapping row of a field position (2 ... field count):
     // Label1(i), cmb1(i), Text1(i); null when there is no such row.
@@ -87,14 +86,7 @@ private:
     int systemIndex_ = 0;
     bool imported_ = false;
 
-    QComboBox* combo1_ = nullptr;
-    QLabel* systemLabel_ = nullptr;
-    QComboBox* cmbFremdSystem_ = nullptr;
-    QPushButton* btnSuchen_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    QPushButton* btnEnde_ = nullptr;
-    PathLabel* lblFile_ = nullptr;
-    std::unique_ptr<TargetFrame> frame_;
+    ExchangeWindowParts ui_;
 };
 
 }  // namespace quorvan::exchange
