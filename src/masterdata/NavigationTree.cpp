@@ -31,58 +31,6 @@ QString newNodeCaption(const QString& table)
     return (feminine ? QStringLiteral(" Neue ") : QStringLiteral(" Neuer ")) + table;
 }
 
-std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
-{
-    std::vector<TreeNodeSpec> nodes = treeTopNodes();
-    const auto& tables = categoryTables();
-
-    // All pupils are read once, sorted by caption and grouped by the record they
-    // stand under; each group keeps the order of the sorted list.
-    struct Pupil {
-        NameEntry entry;
-        int refs[3];  // class, firm, occupation
-    };
-    std::vector<Pupil> pupils;
-    {
-        Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW, KlassenID, BetriebsID, BerufsID FROM t_Schüler"));
-        pupils.reserve(size_t(rs.recordCount()));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            Pupil p;
-            p.entry.id = rs.value(0).toInt();
-            p.entry.caption = s.fieldText(rs, 1) + QStringLiteral(", ") + s.fieldText(rs, 2);
-            p.entry.image = pupilImage(rs.value(3).toString());
-            for (int r = 0; r < 3; ++r) p.refs[r] = rs.value(4 + r).toInt();
-            pupils.push_back(std::move(p));
-        }
-        std::stable_sort(pupils.begin(), pupils.end(), [](const Pupil& a, const Pupil& b) {
-            return a.entry.caption.compare(b.entry.caption, Qt::CaseInsensitive) < 0;
-        });
-    }
-    std::unordered_map<int, std::vector<const Pupil*>> under[3];
-    for (const auto& p : pupils)
-        for (int r = 0; r < 3; ++r) under[r][p.refs[r]].push_back(&p);
-
-    static const int refOfCategory[] = {0, -1, 1, 2};  // Klasse, Schüler, Betrieb, Beruf
-    for (int i = 0; i < tables.size(); ++i) {
-        const int category = i + 2;
-        nodes.push_back({category, newNodeCaption(tables[i]), QStringLiteral("Neu"), ImgFolderClosed});
-        if (refOfCategory[i] < 0) {
-            for (const auto& p : pupils) nodes.push_back({category, p.entry.caption, QString::number(p.entry.id), p.entry.image});
-            continue;
-        }
-        const auto& groups = under[refOfCategory[i]];
-        for (const auto& e : readNameList(db, s, tables[i], QString())) {
-            nodes.push_back({category, e.caption, QString::number(e.id), e.image});
-            const int recordIndex = int(nodes.size());
-            const auto g = groups.find(e.id);
-            if (g == groups.end()) continue;
-            for (const Pupil* p : g->second)
-                nodes.push_back({recordIndex, p->entry.caption, QString::number(p->entry.id), p->entry.image});
-        }
-    }
-    return nodes;
-}
-
 namespace {
 
 // The pupils' field that refers to a record of the category; empty for "Schüler".
@@ -188,6 +136,24 @@ std::vector<TreeChild> pupilsBelow(Database& db, Scrambler& s, int category, int
     // the ID its reference reads as.
     Recordset rs(db, QStringLiteral("SELECT ID, Name, Vorname, MW, %1 FROM t_Schüler").arg(field));
     return pupilNodes(s, rs, [&rs, recordId] { return rs.value(4).toInt() == recordId; });
+}
+
+std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s)
+{
+    std::vector<TreeNodeSpec> nodes = treeTopNodes();
+    for (int category = 0; category < int(categoryTables().size()); ++category) {
+        const PupilReferences refs = readPupilReferences(db, category);
+        for (TreeChild& child : categoryChildren(db, s, category, refs)) {
+            nodes.push_back({category + 2, std::move(child.caption), child.tag, child.image});
+            if (!child.hasChildren) continue;
+            const int recordIndex = int(nodes.size());
+            const int id = child.tag.toInt();
+            const auto r = refs.find(id);
+            for (TreeChild& pupil : pupilsBelow(db, s, category, id, r != refs.end() && r->second))
+                nodes.push_back({recordIndex, std::move(pupil.caption), std::move(pupil.tag), pupil.image});
+        }
+    }
+    return nodes;
 }
 
 int countRows(Database& db, const QString& table)

@@ -37,7 +37,7 @@ struct TreeNodeSpec {
 
 // The whole tree at once: root, categories, new-record nodes, records and the
 // pupils under classes, firms and occupations, as the tree shows it with every
-// node opened.
+// node opened (the functions below, node after node).
 std::vector<TreeNodeSpec> buildTreeNodes(Database& db, Scrambler& s);
 
 // The tree is filled node by node as it is opened: first root and categories,
