@@ -61,8 +61,6 @@ ListCells::ListCells(Database& db, Scrambler& s, const QString& category, int ke
         rowids_.push_back(st.columnInt(0));
         if (keyColumn >= 0) keys_.push_back(cellText(st, 1, keyColumn + 1));
     }
-    rowOf_.reserve(qsizetype(rowids_.size()));
-    for (size_t r = 0; r < rowids_.size(); ++r) rowOf_.insert(rowids_[r], int(r));
 }
 
 QString ListCells::cellText(const Statement& st, int i, int column) const
@@ -109,12 +107,16 @@ QString ListCells::text(int row, int column) const { return this->row(row)->cell
 
 std::vector<QString> ListCells::columnTexts(int column) const
 {
+    // Both reads run in rowid order: the rows are matched as they come (a row
+    // deleted since is skipped, its text stays empty).
     std::vector<QString> out(rowids_.size());
-    Statement st = db_->prepare(
-        QStringLiteral("SELECT %1, %2 FROM (%3)").arg(kRowid, quoted(columns_[size_t(column + 1)].field.name), sql_));
-    while (st.step()) {
-        const auto r = rowOf_.constFind(st.columnInt(0));
-        if (r != rowOf_.constEnd()) out[size_t(*r)] = cellText(st, 1, column + 1);
+    Statement st = db_->prepare(QStringLiteral("SELECT %1, %2 FROM (%3) ORDER BY %1")
+                                    .arg(kRowid, quoted(columns_[size_t(column + 1)].field.name), sql_));
+    size_t r = 0;
+    while (r < rowids_.size() && st.step()) {
+        const qint64 id = st.columnInt(0);
+        while (r < rowids_.size() && rowids_[r] < id) ++r;
+        if (r < rowids_.size() && rowids_[r] == id) out[r++] = cellText(st, 1, column + 1);
     }
     return out;
 }

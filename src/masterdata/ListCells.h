@@ -22,7 +22,12 @@ class Scrambler;
 
 namespace quorvan::masterdata {
 
-struct ListRow;
+// A row with every cell as the list shows it.
+struct ListRow {
+    QString tag;        // the record's ID, empty when Null
+    int icon = 1;       // tree image number
+    QStringList cells;  // one text per query column 1 .. N-1
+};
 
 class ListCells {
 public:
@@ -80,7 +85,6 @@ private:
     std::vector<QHash<int, QString>> names_;
     std::vector<qint64> rowids_;
     std::vector<QString> keys_;
-    QHash<qint64, int> rowOf_;
     std::unique_ptr<QCache<int, Row>> cache_ = std::make_unique<QCache<int, Row>>(512);
 };
 

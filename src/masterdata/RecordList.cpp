@@ -2,11 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Profile.h"
-#include "core/Recordset.h"
-#include "core/Scrambler.h"
-#include "masterdata/ListCells.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace quorvan::masterdata {
@@ -77,15 +73,6 @@ QString listColumnHeader(const QString& columnName)
 {
     const QString t = referencedTable(columnName);
     return t.isEmpty() ? columnName : t;
-}
-
-ListContent readListContent(Database& db, Scrambler& s, const QString& category)
-{
-    const ListCells cells(db, s, category);
-    ListContent content;
-    content.columnNames = cells.columnNames();
-    content.rows = cells.allRows();
-    return content;
 }
 
 QString layoutWidthKey(const QString& category) { return QStringLiteral("LV Width ") + category; }

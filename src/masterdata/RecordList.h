@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace quorvan {
-class Scrambler;
 class UndoLog;
 }
 
@@ -32,23 +31,6 @@ QString listSqlWithRowid(const QString& category);
 QString referencedTable(const QString& column);
 // Column header of a query column: the name, references named after their table.
 QString listColumnHeader(const QString& columnName);
-
-struct ListRow {
-    QString tag;        // the record's ID, empty when Null
-    int icon = 1;       // tree image number
-    QStringList cells;  // one text per query column 1 .. N-1
-};
-
-struct ListContent {
-    QStringList columnNames;  // query columns 1 .. N-1
-    std::vector<ListRow> rows;
-    int columnCount() const { return int(columnNames.size()); }
-};
-
-// Runs the category's query and turns every value into the text the list shows:
-// references as the referenced name, dates as YYYY-MM-DD, scrambled text plain
-// (every cell of ListCells at once: for exports and checks).
-ListContent readListContent(Database& db, Scrambler& s, const QString& category);
 
 struct ListLayout {
     std::vector<int> sequence;  // query column numbers (1-based) in display order

@@ -4,6 +4,7 @@
 #include "core/DataAccess.h"
 #include "masterdata/FirmEntry.h"
 #include "masterdata/NavigationTree.h"
+#include "masterdata/ListCells.h"
 #include "masterdata/RecordList.h"
 #include "masterdata/RecordRules.h"
 #include "core/Recordset.h"
@@ -32,9 +33,7 @@ TEST(EncryptedRecords, PanelsListsTreeAndFirmEntryReadPlainAndStoreEncrypted)
     TestStick stick;
     auto& c = *stick.ctx;
     establishEncryptedOwner(c, QStringLiteral("geheim"));
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     const int p = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b, QDate(2004, 3, 17));
     const std::vector<BoundValue> values = {
         {QStringLiteral("Strasse"), BindKind::Text, QStringLiteral("Lindenallee 5"), {}, {}},
@@ -56,9 +55,9 @@ TEST(EncryptedRecords, PanelsListsTreeAndFirmEntryReadPlainAndStoreEncrypted)
     EXPECT_EQ(shownText(*row, QStringLiteral("Bemerkung"), BindKind::Text), QStringLiteral("Psychotherapie-Termin"));
     EXPECT_EQ(shownText(*row, QStringLiteral("PLZ"), BindKind::Text), QStringLiteral("50667"));
 
-    const ListContent list = readListContent(c.db, c.scrambler, Tables::Schueler);
-    ASSERT_EQ(list.rows.size(), 1u);
-    const QStringList cells = list.rows[0].cells;
+    const auto rows = ListCells(c.db, c.scrambler, Tables::Schueler).allRows();
+    ASSERT_EQ(rows.size(), 1u);
+    const QStringList cells = rows[0].cells;
     for (const char* shown : {"Meier", "Anna", "Psychotherapie-Termin", "50667", "Lindenallee 5", "E1A", "Zange AG", "Koch"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(shown))) << shown;
     for (const QString& cell : cells) EXPECT_FALSE(cell.startsWith(QLatin1Char('~'))) << cell.toStdString();

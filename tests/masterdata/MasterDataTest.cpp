@@ -88,9 +88,7 @@ TEST(Tree, RecordsSortedWithoutCaseAndPupilsUnderTheirRecords)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     seedPupil(c, QStringLiteral("müller"), QStringLiteral("Hans"), QString(), k, f, b);
     seedPupil(c, QStringLiteral("Maier"), QStringLiteral("Eva"), QStringLiteral("W"), k, f, b);
     const auto nodes = buildTreeNodes(c.db, c.scrambler);
@@ -117,34 +115,35 @@ TEST(List, PupilJoinColumnsHeadersAndTexts)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b, QDate(2004, 3, 17));
     seedPupil(c, QStringLiteral("Ohnefirma"), QStringLiteral("Otto"), QStringLiteral("m"), k, 99, b);
 
-    const ListContent list = readListContent(c.db, c.scrambler, Tables::Schueler);
+    const ListCells list(c.db, c.scrambler, Tables::Schueler);
+    const QStringList& names = list.columnNames();
     ASSERT_EQ(list.columnCount(), 32);
-    EXPECT_EQ(list.columnNames.first(), QStringLiteral("Name"));
-    EXPECT_EQ(list.columnNames.last(), QStringLiteral("BetriebsBemerkung"));
-    EXPECT_EQ(listColumnHeader(list.columnNames[3]), QStringLiteral("Klasse"));
-    EXPECT_EQ(listColumnHeader(list.columnNames[4]), QStringLiteral("Betrieb"));
-    EXPECT_EQ(listColumnHeader(list.columnNames[5]), QStringLiteral("Beruf"));
-    ASSERT_EQ(list.rows.size(), 1u);  // the pupil whose firm does not exist is left out
-    const ListRow& row = list.rows.front();
+    EXPECT_EQ(names.first(), QStringLiteral("Name"));
+    EXPECT_EQ(names.last(), QStringLiteral("BetriebsBemerkung"));
+    EXPECT_EQ(listColumnHeader(names[3]), QStringLiteral("Klasse"));
+    EXPECT_EQ(listColumnHeader(names[4]), QStringLiteral("Betrieb"));
+    EXPECT_EQ(listColumnHeader(names[5]), QStringLiteral("Beruf"));
+    const auto rows = list.allRows();
+    ASSERT_EQ(rows.size(), 1u);  // the pupil whose firm does not exist is left out
+    const ListRow& row = rows.front();
     EXPECT_EQ(row.icon, 4);
     EXPECT_EQ(row.cells[0], QStringLiteral("Meier"));
     EXPECT_EQ(row.cells[3], QStringLiteral("E1A"));
     EXPECT_EQ(row.cells[4], QStringLiteral("Zange AG"));
     EXPECT_EQ(row.cells[5], QStringLiteral("Koch"));
     EXPECT_EQ(row.cells[7], QStringLiteral("2004-03-17"));
-    EXPECT_EQ(row.cells[list.columnNames.indexOf(QStringLiteral("BetriebsOrt"))], QStringLiteral("Bremen"));
+    EXPECT_EQ(row.cells[names.indexOf(QStringLiteral("BetriebsOrt"))], QStringLiteral("Bremen"));
 
-    const ListContent classes = readListContent(c.db, c.scrambler, Tables::Klasse);
-    EXPECT_EQ(classes.columnCount(), 9);
-    EXPECT_EQ(classes.rows.front().tag, QString::number(k));
-    EXPECT_EQ(classes.rows.front().icon, 1);
-    EXPECT_EQ(classes.rows.front().cells[1], QStringLiteral("2024-08-01"));
+    const ListCells classList(c.db, c.scrambler, Tables::Klasse);
+    EXPECT_EQ(classList.columnCount(), 9);
+    const auto classes = classList.allRows();
+    EXPECT_EQ(classes.front().tag, QString::number(k));
+    EXPECT_EQ(classes.front().icon, 1);
+    EXPECT_EQ(classes.front().cells[1], QStringLiteral("2024-08-01"));
 }
 
 // The list reads a row's cells when they are asked for and keeps only some
@@ -217,9 +216,7 @@ TEST(Rules, DeleteRulesRefuseRecordsStillUsedByPupils)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     const int freeFirm = seedFirm(c, QStringLiteral("Leer GmbH"));
     const int p = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b);
 
@@ -274,9 +271,7 @@ TEST(TagBinding, SaveWritesScrambledTextDashForPlainTextAndKeepsBadBirthdays)
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     const int p = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b,
                             QDate(2004, 3, 17));
 
