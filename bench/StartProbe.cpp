@@ -11,7 +11,6 @@
 #include "security/gui/frmPasswort.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,30 +40,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool list = argc > 2 && std::strcmp(argv[2], "--list") == 0;
-    QElapsedTimer clock;
-    clock.start();
     QApplication app(argc, argv);
     QTimer typist;
     typist.setInterval(1);
-    QObject::connect(&typist, &QTimer::timeout, [&typist, &clock] {
+    QObject::connect(&typist, &QTimer::timeout, [&typist] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* d = qobject_cast<quorvan::security::frmPasswort*>(top);
             if (!d || !d->isVisible()) continue;
             typist.stop();
-            if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
-                std::fprintf(stderr, "password dialog %lld ms\n", (long long)clock.elapsed());
             d->findChild<QLineEdit*>(QStringLiteral("txtPasswort"))->setText(quorvan::kBigSchoolPassword);
             d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-            if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
-                std::fprintf(stderr, "password checked %lld ms\n", (long long)clock.elapsed());
             return;
         }
     });
     typist.start();
     return quorvan::runProgram(app, QString::fromLocal8Bit(argv[1]), QStringLiteral("quorvan"),
-                               [list, &clock](quorvan::frmStart& w) {
-                                   if (qEnvironmentVariableIsSet("QUORVAN_PROBE_TRACE"))
-                                       std::fprintf(stderr, "main window shown %lld ms\n", (long long)clock.elapsed());
+                               [list](quorvan::frmStart& w) {
                                    w.repaint();
                                    std::printf("shown %ld\n", peakResidentKb());
                                    std::fflush(stdout);
