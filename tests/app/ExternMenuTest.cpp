@@ -35,12 +35,6 @@
 using namespace quorvan;
 using namespace quorvan::test;
 
-namespace {
-
-const QString kPassword = QStringLiteral("Geheim#1");
-
-}  // namespace
-
 class ExternMenuTest : public QObject {
     Q_OBJECT
 
@@ -74,7 +68,7 @@ private Q_SLOTS:
     {
         stick = std::make_unique<TestStick>();
         AppContext& c = ctx();
-        establishOwner(c, kPassword);  // the owner first, then the records, as on a real stick
+        establishOwner(c, kOwnerPassword);  // the owner first, then the records, as on a real stick
         klasse = seedClass(c, QStringLiteral("FIS 23"));
         firm = seedFirm(c, QStringLiteral("Zange AG"), QStringLiteral("info@zange.example"));
         const int beruf = seedOccupation(c, QStringLiteral("Koch"));
@@ -83,7 +77,7 @@ private Q_SLOTS:
         writeFile(stick->path(QStringLiteral("Brief.Doc")), "An ##Name            #.");
         writeFile(stick->path(QStringLiteral("Vorlagen/Einladung.doc")), "Liebe ##Name#!");
 
-        window = loggedInMainWindow(c, kPassword);
+        window = loggedInMainWindow(c, kOwnerPassword);
         QVERIFY(window);
         platform().messages.clear();
     }

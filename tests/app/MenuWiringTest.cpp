@@ -46,12 +46,6 @@ using namespace quorvan;
 using namespace quorvan::test;
 using print::frmDatumVonBis;
 
-namespace {
-
-const QString kPassword = QStringLiteral("Geheim#1");
-
-}  // namespace
-
 class MenuWiringTest : public QObject {
     Q_OBJECT
 
@@ -123,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(tmp.isValid());
         stick = std::make_unique<TestStick>();
         AppContext& c = ctx();
-        establishOwner(c, kPassword);  // names are stored as the owner's stick stores them
+        establishOwner(c, kOwnerPassword);  // names are stored as the owner's stick stores them
         klasse = seedClass(c, QStringLiteral("FIS 23"), QDate(2023, 8, 1), QDate(2026, 7, 31), 6);
         firm = seedFirm(c, QStringLiteral("Zange AG"), QStringLiteral("info@zange.example"));
         beruf = seedOccupation(c, QStringLiteral("Koch"));
@@ -143,7 +137,7 @@ private Q_SLOTS:
                  calendar::EventSaveResult::Saved);
         c.closeDatabase();
 
-        window = loggedInMainWindow(c, kPassword);
+        window = loggedInMainWindow(c, kOwnerPassword);
         QVERIFY(window);
     }
 

@@ -18,6 +18,9 @@
 
 namespace quorvan::test {
 
+// The owner's password of the menu tests' sticks.
+inline const QString kOwnerPassword = QStringLiteral("Geheim#1");
+
 // A main window over the context, its windows wired, the owner's password typed
 // into the password dialog; nothing when the start did not get through.
 inline std::unique_ptr<frmStart> loggedInMainWindow(AppContext& c, const QString& password)

@@ -109,9 +109,7 @@ void DamagedTest::panelSaveKeepsAnUneditedDamagedValue()
     QFETCH(int, kind);
     TestStick stick;
     auto& c = *stick.ctx;
-    const int klasse = seedClass(c, QStringLiteral("E1A"));
-    const int beruf = seedOccupation(c, QStringLiteral("Koch"));
-    const int betrieb = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [klasse, beruf, betrieb] = seedReferences(c);
     const int pupil = seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), klasse, betrieb,
                                 beruf);
     c.db.executeRaw(QStringLiteral("UPDATE t_Schüler SET Strasse = ? WHERE ID = ?"), {c.scrambler.scramble(kStreet), pupil});

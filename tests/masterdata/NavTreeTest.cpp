@@ -533,9 +533,7 @@ void NavTreeTest::gesturesThatOpenANodeFillIt()
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
+    const auto [k, b, f] = seedReferences(c);
     seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b);
     PaneHost host(c);
     auto* tv = host.pane().tree();

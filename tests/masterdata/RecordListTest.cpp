@@ -58,9 +58,7 @@ void ListTest::firstVisitShowsAllColumnsAtDefaultWidths()
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b);
     PaneHost host(c);
     QSignalSpy resetState(&host.pane(), &masterdata::MasterDataPane::columnResetEnabledChanged);
@@ -122,9 +120,7 @@ void ListTest::headerClicksSortAsTextAndDatesByDate()
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     seedPupil(c, QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("w"), k, f, b, QDate(2004, 3, 17));
     seedPupil(c, QStringLiteral("müller"), QStringLiteral("Hans"), QStringLiteral("m"), k, f, b, QDate(2003, 11, 2));
     seedPupil(c, QStringLiteral("Yilmaz"), QStringLiteral("Deniz"), QStringLiteral("w"), k, f, b, QDate(2005, 1, 9));
@@ -150,9 +146,7 @@ void ListTest::equalRowsKeepTheirOrderAndMarksFollowTheirRecords()
 {
     TestStick stick;
     auto& c = *stick.ctx;
-    const int k = seedClass(c, QStringLiteral("E1A"));
-    const int b = seedOccupation(c, QStringLiteral("Koch"));
-    const int f = seedFirm(c, QStringLiteral("Zange AG"));
+    const auto [k, b, f] = seedReferences(c);
     for (const char* n : {"Meier|Anna", "meier|Ben", "Abel|Dora", "MEIER|Carl"}) {
         const QStringList p = QString::fromUtf8(n).split(QLatin1Char('|'));
         seedPupil(c, p[0], p[1], QStringLiteral("w"), k, f, b);

@@ -38,6 +38,15 @@ int seedOccupation(AppContext& c, const QString& name)
     return id;
 }
 
+SeededReferences seedReferences(AppContext& c)
+{
+    SeededReferences r;
+    r.klasse = seedClass(c, QStringLiteral("E1A"));
+    r.occupation = seedOccupation(c, QStringLiteral("Koch"));
+    r.firm = seedFirm(c, QStringLiteral("Zange AG"));
+    return r;
+}
+
 int seedFirm(AppContext& c, const QString& name, const QString& email)
 {
     int id = 0;
